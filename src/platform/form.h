@@ -1,0 +1,222 @@
+// Top-level windows: the form model, its lifecycle and the registry that creates each
+// window on first use.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <typeindex>
+#include <vector>
+
+#include "platform/controls.h"
+#include "platform/timer.h"
+
+namespace plat {
+
+class FormView;
+class TcpClient;
+
+// A top-level window. Geometry (Left, Top, Width, Height) is in twips on the screen, as
+// the original toolkit kept it; children are placed in the form's ScaleMode.
+//
+// Lifecycle: a form is created by the registry on first use (TheForm<F>()), which runs
+// its Load handler once. Unload runs the Unload handler, hides the window, stops its
+// timers and removes it from the registry, so the next use creates a fresh one. When one
+// of the form's own handlers is running the object itself is destroyed only after that
+// handler has returned; the handler finishes on the (now hidden) object.
+class Form : public Container {
+ public:
+  explicit Form(std::string name);
+  ~Form() override;
+
+  const std::string& Caption() const { return caption_; }
+  void SetCaption(const std::string& c);
+  int WindowState() const { return windowState_; }  // 0 normal, 1 minimised
+  void SetWindowState(int s);
+  bool KeyPreview() const { return keyPreview_; }
+  void SetKeyPreview(bool k) { keyPreview_ = k; }
+  void Move(double left, double top, double width, double height) override;
+  void Show();
+  void Hide();
+
+  // Window effects: constant opacity (0..255), topmost, a move of the window driven by the
+  // pointer (the caption drag), the window icon.
+  int Opacity() const { return opacity_; }
+  void SetOpacity(int alpha);
+  bool TopMost() const { return topMost_; }
+  void SetTopMost(bool t);
+  void StartSystemMove();
+  const Picture& Icon() const { return icon_; }
+  void SetIcon(Picture p) { icon_ = std::move(p); }
+
+  // Events.
+  std::function<void()> OnLoad;
+  std::function<void()> OnResize;
+  std::function<void(int& cancel)> OnUnload;
+  KeyHandler OnKeyDown;
+  KeyHandler OnKeyUp;
+  std::function<void()> OnActivate;
+
+  // The window procedure that receives messages from the hall's window link. The default
+  // returns 0. Only a form that has enabled the link receives anything.
+  std::function<std::uint32_t(std::uint32_t msg, std::uint32_t wParam, std::uint32_t lParam)>
+      WindowProc;
+  // Binds the form's caption on the window link (and re-binds when the caption changes).
+  void EnableWindowLink();
+  bool WindowLinkEnabled() const { return linkEnabled_; }
+  std::uint32_t DeliverWindowMessage(std::uint32_t msg, std::uint32_t wParam, std::uint32_t lParam);
+
+  // Keys reach the form first when KeyPreview is set, then the focused text or list box.
+  void DeliverKeyDown(int keyCode, int shift);
+  void DeliverKeyUp(int keyCode, int shift);
+  void DeliverKeyPress(int keyAscii);
+  Control* FocusedControl() const { return focus_; }
+  void SetFocusedControl(Control* c);  // raises LostFocus / GotFocus
+
+  // Design: controls and arrays that the form owns.
+  template <typename T>
+  T& Add(const std::string& name, Container* parent = nullptr);
+  template <typename T>
+  ControlArray<T>& AddArray(const std::string& name, Container* parent = nullptr);
+  Timer& AddTimer(const std::string& name, int intervalMs, bool enabled = false);
+  TcpClient& AddSocket(const std::string& name);
+  // Finds a control by name (array members by name and index); nullptr when absent.
+  Control* FindControl(const std::string& name, int index = -1) const;
+
+  FormView* View() const { return view_.get(); }
+  bool Loaded() const { return loaded_; }
+  bool Unloaded() const { return unloaded_; }
+  int BusyDepth() const { return busy_; }
+
+  std::unique_ptr<Control> CloneAs(int index) const override;
+
+  // Runs fn as one of this form's handlers: the form is not destroyed until it returns.
+  template <typename Fn>
+  void Dispatch(Fn&& fn) {
+    Busy guard(*this);
+    fn();
+  }
+
+  // Hit-testing on the whole window, in client pixels.
+  Control* HitTestForm(double xPx, double yPx) { return HitTest(xPx, yPx); }
+
+ private:
+  friend class Control;
+  friend class ControlArrayBase;
+  friend class FormRegistry;
+  struct Busy {
+    explicit Busy(Form& f) : form(f) { ++form.busy_; }
+    ~Busy() { --form.busy_; }
+    Form& form;
+  };
+  void Adopt(std::unique_ptr<Control> c, Container* parent);
+  void Bury(Control* c);  // an unloaded array member, destroyed when the form is idle
+  void PurgeGraveyard();
+  void RunLoad();
+  bool RunUnload();  // false when cancelled
+
+  std::string caption_;
+  int windowState_ = 0;
+  bool keyPreview_ = false;
+  int opacity_ = 255;
+  bool topMost_ = false;
+  bool linkEnabled_ = false;
+  bool loaded_ = false;
+  bool unloaded_ = false;
+  int busy_ = 0;
+  Picture icon_;
+  Control* focus_ = nullptr;
+  std::vector<std::unique_ptr<Control>> owned_;
+  std::vector<std::unique_ptr<Control>> graveyard_;
+  std::vector<std::unique_ptr<ControlArrayBase>> arrays_;
+  std::vector<std::unique_ptr<Timer>> timers_;
+  std::vector<std::unique_ptr<TcpClient>> sockets_;
+  std::unique_ptr<FormView> view_;
+};
+
+// What a backend shows of a form. The model calls it on every change that concerns the
+// screen; the headless backend ignores most of it.
+class FormView {
+ public:
+  virtual ~FormView() = default;
+  // The area (form client pixels) needs repainting.
+  virtual void Invalidate(const RectPx& area) = 0;
+  // A windowed child (list, text box, web panel) changed: items, text, geometry, visibility.
+  virtual void NativeChanged(Control& c) = 0;
+  virtual void ControlRemoved(Control& c) = 0;
+  // Window geometry, caption, visibility, state, opacity or topmost changed.
+  virtual void WindowChanged() = 0;
+  virtual void FocusChanged(Control* c) = 0;
+  virtual void StartSystemMove() = 0;
+};
+
+// Every form of the program, one instance per form class, created on first use.
+class FormRegistry {
+ public:
+  static FormRegistry& Instance();
+
+  template <typename F>
+  F& Get() {
+    if (Form* f = Find(typeid(F))) return static_cast<F&>(*f);
+    auto owned = std::make_unique<F>();
+    F& ref = *owned;
+    Insert(typeid(F), std::move(owned));
+    ref.RunLoad();
+    return ref;
+  }
+  template <typename F>
+  bool IsLoaded() const {
+    return Find(typeid(F)) != nullptr;
+  }
+
+  // Unloads the form: Unload handler (which may cancel), hidden, out of the registry.
+  // Returns false when the handler cancelled.
+  bool Unload(Form& f);
+  // Destroys unloaded forms and unloaded controls whose handlers have all returned. The
+  // loop calls it between events.
+  void Purge();
+  // Every live form (for the backends and tests).
+  std::vector<Form*> Forms() const;
+  // Drops everything without running handlers (tests, and the end of the program).
+  void Clear();
+
+ private:
+  Form* Find(std::type_index t) const;
+  void Insert(std::type_index t, std::unique_ptr<Form> f);
+  struct Entry {
+    std::type_index type;
+    std::unique_ptr<Form> form;
+  };
+  std::vector<Entry> live_;
+  std::vector<std::unique_ptr<Form>> zombies_;
+};
+
+// The form of class F, created (and loaded) on first use.
+template <typename F>
+F& TheForm() {
+  return FormRegistry::Instance().Get<F>();
+}
+inline bool UnloadForm(Form& f) {
+  return FormRegistry::Instance().Unload(f);
+}
+
+template <typename T>
+T& Form::Add(const std::string& name, Container* parent) {
+  auto c = std::make_unique<T>(*this, parent ? parent : this, name);
+  T& ref = *c;
+  Adopt(std::move(c), parent ? parent : this);
+  return ref;
+}
+
+template <typename T>
+ControlArray<T>& Form::AddArray(const std::string& name, Container* parent) {
+  auto arr = std::make_unique<ControlArray<T>>(*this, name);
+  ControlArray<T>& ref = *arr;
+  arrays_.push_back(std::move(arr));
+  T& first = Add<T>(name, parent);
+  ref.Adopt(&first, 0);
+  return ref;
+}
+
+}  // namespace plat

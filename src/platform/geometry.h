@@ -1,0 +1,68 @@
+// Small geometry types shared by the window model and the backends.
+#pragma once
+
+#include <algorithm>
+
+namespace plat {
+
+constexpr double kTwipsPerPixel = 15.0;
+
+// Scale modes of forms and picture boxes: the units their children are placed in.
+enum class ScaleMode { Twips = 1, Pixels = 3 };
+
+inline double UnitsPerPixel(ScaleMode m) {
+  return m == ScaleMode::Twips ? kTwipsPerPixel : 1.0;
+}
+
+struct RectPx {
+  double x = 0, y = 0, w = 0, h = 0;
+  bool Contains(double px, double py) const {
+    return px >= x && py >= y && px < x + w && py < y + h;
+  }
+  bool Empty() const { return w <= 0 || h <= 0; }
+  RectPx Intersect(const RectPx& o) const {
+    double l = std::max(x, o.x), t = std::max(y, o.y);
+    double r = std::min(x + w, o.x + o.w), b = std::min(y + h, o.y + o.h);
+    return {l, t, std::max(0.0, r - l), std::max(0.0, b - t)};
+  }
+  bool operator==(const RectPx&) const = default;
+};
+
+// Colours as the original toolkit wrote them: &H00BBGGRR.
+using Colour = unsigned;
+constexpr Colour RgbColour(unsigned r, unsigned g, unsigned b) {
+  return r | (g << 8) | (b << 16);
+}
+constexpr unsigned ColourRed(Colour c) {
+  return c & 0xFF;
+}
+constexpr unsigned ColourGreen(Colour c) {
+  return (c >> 8) & 0xFF;
+}
+constexpr unsigned ColourBlue(Colour c) {
+  return (c >> 16) & 0xFF;
+}
+
+// Mouse buttons and shift bits as the handlers receive them.
+constexpr int kLeftButton = 1;
+constexpr int kRightButton = 2;
+constexpr int kShiftMask = 1;
+constexpr int kCtrlMask = 2;
+constexpr int kAltMask = 4;
+
+// Key codes the handlers see (letters and digits are their upper-case ASCII codes).
+constexpr int kKeyBack = 8;
+constexpr int kKeyTab = 9;
+constexpr int kKeyReturn = 13;
+constexpr int kKeyShift = 16;
+constexpr int kKeyControl = 17;
+constexpr int kKeyAlt = 18;
+constexpr int kKeyEscape = 27;
+constexpr int kKeySpace = 32;
+constexpr int kKeyF1 = 112;  // F1..F12 are 112..123
+
+// Mouse pointers.
+constexpr int kPointerDefault = 0;
+constexpr int kPointerCustom = 99;  // the pointing hand
+
+}  // namespace plat

@@ -1,0 +1,398 @@
+// The headless backend.
+#include "platform/headless/headless_platform.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/failure.h"
+#include "platform/text.h"
+#include "platform/wav.h"
+
+namespace plat {
+
+namespace {
+
+class HeadlessView : public FormView {
+ public:
+  void Invalidate(const RectPx&) override {}
+  void NativeChanged(Control&) override {}
+  void ControlRemoved(Control&) override {}
+  void WindowChanged() override {}
+  void FocusChanged(Control*) override {}
+  void StartSystemMove() override {}
+};
+
+std::string PictureKey(const std::string& type, int id) {
+  return type + "/" + std::to_string(id);
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- sound
+
+bool HeadlessSound::Open() {
+  log.push_back("open");
+  open_ = deviceAvailable;
+  return open_;
+}
+
+bool HeadlessSound::CreateBuffer(const std::string& path) {
+  DropBuffer();
+  log.push_back("create " + path);
+  if (!open_ || !LoadWavFile(path)) return false;
+  hasBuffer_ = true;
+  bufferPath = path;
+  return true;
+}
+
+void HeadlessSound::DropBuffer() {
+  if (!hasBuffer_) return;
+  log.push_back("drop");
+  hasBuffer_ = false;
+  playing = false;
+  looping = false;
+  bufferPath.clear();
+}
+
+void HeadlessSound::Play(bool looped) {
+  if (!hasBuffer_) return;
+  log.push_back(looped ? "play looped" : "play once");
+  playing = true;
+  looping = looped;
+}
+
+void HeadlessSound::Stop() {
+  if (!hasBuffer_) return;
+  log.push_back("stop");
+  playing = false;
+}
+
+void HeadlessSound::Rewind() {
+  if (!hasBuffer_) return;
+  log.push_back("rewind");
+}
+
+void HeadlessSound::SetVolume(long hundredthsDb) {
+  if (!hasBuffer_) return;
+  log.push_back("volume " + std::to_string(hundredthsDb));
+  volume = hundredthsDb;
+}
+
+// ---------------------------------------------------------------- platform
+
+HeadlessPlatform::HeadlessPlatform() = default;
+HeadlessPlatform::~HeadlessPlatform() = default;
+
+void HeadlessPlatform::DeliverUntil(Ms target) {
+  for (;;) {
+    FormRegistry::Instance().Purge();
+    std::optional<Ms> next = Loop().NextDue();
+    if (!next || *next > target) break;
+    now_ = std::max(now_, *next);
+    Loop().RunOne(now_);
+  }
+  // A wait nested in a handler may already have gone further.
+  now_ = std::max(now_, target);
+  FormRegistry::Instance().Purge();
+}
+
+void HeadlessPlatform::Advance(Ms ms) {
+  DeliverUntil(now_ + ms);
+}
+
+bool HeadlessPlatform::AdvanceUntil(const std::function<bool()>& pred, Ms maxMs, Ms step) {
+  Ms end = now_ + maxMs;
+  while (!pred()) {
+    if (now_ >= end) return false;
+    Advance(std::min(step, end - now_));
+  }
+  return true;
+}
+
+void HeadlessPlatform::Sleep(Ms ms) {
+  sleeps.push_back(ms);
+  now_ += std::max<Ms>(0, ms);
+}
+
+void HeadlessPlatform::Pump(Ms ms) {
+  DeliverUntil(now_ + std::max<Ms>(0, ms));
+}
+
+void HeadlessPlatform::MessageBox(const std::string& text, const std::string& title) {
+  messageBoxes.push_back({text, title});
+}
+
+void HeadlessPlatform::AddResourcePicture(int id, const std::string& type, int w, int h) {
+  std::string key = PictureKey(type, id);
+  presentPictures_.insert(key);
+  pictures_[key] = std::make_shared<PictureData>(w, h, key);
+}
+
+void HeadlessPlatform::AddNamedPicture(const std::string& name, int w, int h) {
+  std::string key = "window/" + name;
+  presentPictures_.insert(key);
+  pictures_[key] = std::make_shared<PictureData>(w, h, key);
+}
+
+Picture HeadlessPlatform::ResourcePicture(int id, const std::string& type) {
+  auto it = pictures_.find(PictureKey(type, id));
+  return it == pictures_.end() ? nullptr : it->second;
+}
+
+Picture HeadlessPlatform::NamedPicture(const std::string& name) {
+  auto it = pictures_.find("window/" + name);
+  return it == pictures_.end() ? nullptr : it->second;
+}
+
+// A fixed-pitch estimate: half an em for single-byte characters, a full em for the rest.
+double HeadlessPlatform::TextWidthPx(const std::string&, double sizePt, bool,
+                                     const std::string& text) {
+  double em = sizePt * 96.0 / 72.0;
+  double w = 0;
+  for (char32_t cp : Utf8ToCodePoints(text))
+    w += cp < 0x80 ? em / 2 : em;
+  return std::ceil(w);
+}
+
+double HeadlessPlatform::TextHeightPx(const std::string&, double sizePt, bool) {
+  return std::ceil(sizePt * 96.0 / 72.0 * 1.25);
+}
+
+std::unique_ptr<SocketImpl> HeadlessPlatform::CreateSocket() {
+  return std::make_unique<HeadlessSocket>(*this);
+}
+
+std::unique_ptr<FormView> HeadlessPlatform::CreateView(Form&) {
+  return std::make_unique<HeadlessView>();
+}
+
+void HeadlessPlatform::Navigate(WebBrowser& panel, const std::string& url) {
+  bool fails = failingUrls.count(url) > 0;
+  Form* form = &panel.OwnerForm();
+  std::string name = panel.Name();
+  int index = panel.Index();
+  // The panel may be gone when the event is due: look it up again then.
+  Loop().Post(now_, [form, name, index, url, fails] {
+    for (Form* f : FormRegistry::Instance().Forms()) {
+      if (f != form) continue;
+      auto* c = f->FindControl(name, index);
+      if (!c || c->Kind() != ControlKind::WebBrowser) return;
+      auto* web = static_cast<WebBrowser*>(c);
+      if (fails) {
+        web->RaiseNavigateError(url, 404);
+      } else {
+        web->RaiseDocumentComplete(url);
+      }
+    }
+  });
+}
+
+bool HeadlessPlatform::WindowExists(const std::string& caption) {
+  return windows.count(caption) > 0;
+}
+
+bool HeadlessPlatform::PostWindowMessage(const std::string& caption, std::uint32_t msg,
+                                         std::uint32_t wParam, std::uint32_t lParam) {
+  if (!WindowExists(caption)) return false;
+  hallReceived.push_back({caption, msg, wParam, lParam, false});
+  return true;
+}
+
+std::optional<std::uint32_t> HeadlessPlatform::SendWindowMessage(const std::string& caption,
+                                                                 std::uint32_t msg,
+                                                                 std::uint32_t wParam,
+                                                                 std::uint32_t lParam) {
+  if (!WindowExists(caption)) return std::nullopt;
+  HallMessage m{caption, msg, wParam, lParam, true};
+  hallReceived.push_back(m);
+  std::optional<std::uint32_t> answer =
+      hallAnswer ? hallAnswer(m) : std::optional<std::uint32_t>(0);
+  if (!answer) now_ += 2000;  // the sender waited in vain, delivering nothing
+  return answer;
+}
+
+void HeadlessPlatform::BindWindow(Form& f, const std::string& caption) {
+  boundForm = &f;
+  boundCaption = caption;
+}
+
+void HeadlessPlatform::UnbindWindow(Form& f) {
+  if (boundForm != &f) return;
+  boundForm = nullptr;
+  boundCaption.clear();
+}
+
+void HeadlessPlatform::HallPostToClient(std::uint32_t msg, std::uint32_t wParam,
+                                        std::uint32_t lParam) {
+  Loop().Post(now_, [this, msg, wParam, lParam] {
+    if (boundForm) boundForm->DeliverWindowMessage(msg, wParam, lParam);
+  });
+}
+
+std::optional<std::uint32_t> HeadlessPlatform::HallSendToClient(std::uint32_t msg,
+                                                                std::uint32_t wParam,
+                                                                std::uint32_t lParam) {
+  if (!boundForm) return std::nullopt;
+  return boundForm->DeliverWindowMessage(msg, wParam, lParam);
+}
+
+void HeadlessPlatform::EndProgram(const std::string& where) {
+  ended = true;
+  endedWhere = where;
+  throw ProgramEnded{where};
+}
+
+HeadlessSocket& HeadlessPlatform::LastSocket() {
+  if (sockets.empty()) throw RuntimeFailure("no socket was made");
+  return *sockets.back();
+}
+
+// ---------------------------------------------------------------- pointer input
+
+std::pair<Control*, std::pair<double, double>> HeadlessPlatform::Locate(Form& f, double xPx,
+                                                                        double yPx) {
+  Control* c = captured_ ? captured_ : f.HitTestForm(xPx, yPx);
+  // Event coordinates are relative to the control, in its container's units (a container's
+  // own events use its own units).
+  RectPx r = c->AbsoluteRectPx();
+  double upp = 1;
+  if (c->Kind() == ControlKind::PictureBox || c->Kind() == ControlKind::Form) {
+    upp = UnitsPerPixel(static_cast<Container*>(c)->GetScaleMode());
+  } else if (c->Parent()) {
+    upp = UnitsPerPixel(c->Parent()->GetScaleMode());
+  }
+  return {c, {(xPx - r.x) * upp, (yPx - r.y) * upp}};
+}
+
+Control* HeadlessPlatform::MouseDown(Form& f, double xPx, double yPx, int button, int shift) {
+  auto [c, pos] = Locate(f, xPx, yPx);
+  captured_ = c;
+  c->RaiseMouseDown(button, shift, pos.first, pos.second);
+  FormRegistry::Instance().Purge();
+  return c;
+}
+
+Control* HeadlessPlatform::MouseUp(Form& f, double xPx, double yPx, int button, int shift) {
+  auto [c, pos] = Locate(f, xPx, yPx);
+  captured_ = nullptr;
+  c->RaiseMouseUp(button, shift, pos.first, pos.second);
+  FormRegistry::Instance().Purge();
+  return c;
+}
+
+Control* HeadlessPlatform::Click(Form& f, double xPx, double yPx, int button) {
+  Control* down = MouseDown(f, xPx, yPx, button);
+  Control* up = MouseUp(f, xPx, yPx, button);
+  // The original toolkit raised Click for either button once the press ended where it began.
+  if (up == down) up->RaiseClick();
+  FormRegistry::Instance().Purge();
+  return up;
+}
+
+Control* HeadlessPlatform::MouseMove(Form& f, double xPx, double yPx, int button) {
+  auto [c, pos] = Locate(f, xPx, yPx);
+  c->RaiseMouseMove(button, 0, pos.first, pos.second);
+  FormRegistry::Instance().Purge();
+  return c;
+}
+
+void HeadlessPlatform::ClickControl(Control& c, int button) {
+  RectPx r = c.AbsoluteRectPx();
+  Click(c.OwnerForm(), r.x + r.w / 2, r.y + r.h / 2, button);
+}
+
+// ---------------------------------------------------------------- sockets
+
+HeadlessSocket::HeadlessSocket(HeadlessPlatform& p) : platform_(p) {
+  platform_.sockets.push_back(this);
+}
+
+HeadlessSocket::~HeadlessSocket() {
+  *alive_ = false;
+  std::erase(platform_.sockets, this);
+}
+
+void HeadlessSocket::PostForConnection(Ms delay, std::function<void()> fn) {
+  std::weak_ptr<bool> alive = alive_;
+  unsigned gen = generation_;
+  platform_.Loop().Post(platform_.Now() + delay, [this, alive, gen, fn = std::move(fn)] {
+    auto a = alive.lock();
+    if (!a || !*a || gen != generation_) return;
+    fn();
+  });
+}
+
+void HeadlessSocket::Connect(const std::string& h, int p) {
+  ++generation_;
+  host = h;
+  port = p;
+  inbox_.clear();
+  state_ = kSockConnecting;
+  platform_.connectAttempts.push_back(h + ":" + std::to_string(p));
+  switch (platform_.connectOutcome) {
+    case ConnectOutcome::Accept:
+      PostForConnection(platform_.connectDelay, [this] {
+        state_ = kSockConnected;
+        if (onConnected) onConnected();
+      });
+      break;
+    case ConnectOutcome::Refuse:
+      PostForConnection(platform_.connectDelay, [this] {
+        state_ = kSockError;
+        if (onError) onError(10061, "Connection is forcefully rejected");
+      });
+      break;
+    case ConnectOutcome::NeverAnswer:
+      break;
+  }
+}
+
+void HeadlessSocket::Close() {
+  ++generation_;
+  state_ = kSockClosed;
+  inbox_.clear();
+}
+
+void HeadlessSocket::Send(const Bytes& data) {
+  if (state_ != kSockConnected) return;
+  sent.insert(sent.end(), data.begin(), data.end());
+  sends.push_back(data);
+}
+
+Bytes HeadlessSocket::TakeAll() {
+  Bytes out;
+  out.swap(inbox_);
+  return out;
+}
+
+void HeadlessSocket::PeerSend(const Bytes& data, Ms delay) {
+  PostForConnection(delay, [this, data] {
+    if (state_ != kSockConnected) return;
+    inbox_.insert(inbox_.end(), data.begin(), data.end());
+    if (onData) onData(static_cast<long>(data.size()));
+  });
+}
+
+void HeadlessSocket::PeerSendSplit(const Bytes& data, const std::vector<std::size_t>& sizes,
+                                   Ms delay) {
+  std::size_t pos = 0;
+  for (std::size_t n : sizes) {
+    n = std::min(n, data.size() - pos);
+    if (n == 0) continue;
+    PeerSend(
+        Bytes(data.begin() + static_cast<long>(pos), data.begin() + static_cast<long>(pos + n)),
+        delay);
+    pos += n;
+  }
+  if (pos < data.size()) PeerSend(Bytes(data.begin() + static_cast<long>(pos), data.end()), delay);
+}
+
+void HeadlessSocket::PeerClose(Ms delay) {
+  PostForConnection(delay, [this] {
+    if (state_ != kSockConnected) return;
+    state_ = kSockClosing;
+    if (onPeerClosed) onPeerClosed();
+  });
+}
+
+}  // namespace plat

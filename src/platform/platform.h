@@ -1,0 +1,91 @@
+// The platform the game code runs on: clock and waits, screen, message boxes, pictures,
+// sound, sockets, the hall's window link and the end of the program. One backend is
+// installed at a time: Qt for the program, headless (virtual time) for the tests.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <random>
+#include <string>
+
+#include "platform/event_loop.h"
+#include "platform/picture.h"
+#include "platform/socket.h"
+#include "platform/sound.h"
+
+namespace plat {
+
+class Form;
+class FormView;
+class WebBrowser;
+
+class Platform {
+ public:
+  virtual ~Platform() = default;
+
+  EventLoop& Loop() { return loop_; }
+  // Milliseconds on a monotonic clock (virtual in the headless backend).
+  virtual Ms Now() const = 0;
+  // Blocks: nothing is delivered meanwhile; socket bytes wait until the next pump.
+  virtual void Sleep(Ms ms) = 0;
+  // Delivers due timers, socket events, input and hall messages until more than ms have
+  // passed.
+  virtual void Pump(Ms ms) = 0;
+
+  virtual int ScreenWidthPx() const = 0;
+  virtual int ScreenHeightPx() const = 0;
+
+  // Modal message box with an OK button. The Qt backend keeps timers and sockets running
+  // inside it.
+  virtual void MessageBox(const std::string& text, const std::string& title) = 0;
+
+  // Pictures by resource id and type ("GIF"), and the window layouts' own pictures by
+  // name. Decoded once and kept; nullptr when there is no such picture.
+  virtual Picture ResourcePicture(int id, const std::string& type) = 0;
+  virtual Picture NamedPicture(const std::string& name) = 0;
+  // Width and height in pixels of a text in a font (label AutoSize).
+  virtual double TextWidthPx(const std::string& fontName, double sizePt, bool bold,
+                             const std::string& text) = 0;
+  virtual double TextHeightPx(const std::string& fontName, double sizePt, bool bold) = 0;
+
+  virtual SoundDevice& Sound() = 0;
+  virtual std::unique_ptr<SocketImpl> CreateSocket() = 0;
+  virtual std::unique_ptr<FormView> CreateView(Form& f) = 0;
+  virtual void Navigate(WebBrowser& panel, const std::string& url) = 0;
+  virtual void OpenUrl(const std::string& url) = 0;
+
+  // The hall's window link (see window_link.h for the protocol).
+  virtual bool WindowExists(const std::string& caption) = 0;
+  virtual bool PostWindowMessage(const std::string& caption, std::uint32_t msg,
+                                 std::uint32_t wParam, std::uint32_t lParam) = 0;
+  // The window procedure's result, or nullopt when the window is absent or silent (2 s).
+  virtual std::optional<std::uint32_t> SendWindowMessage(const std::string& caption,
+                                                         std::uint32_t msg, std::uint32_t wParam,
+                                                         std::uint32_t lParam) = 0;
+  virtual void BindWindow(Form& f, const std::string& caption) = 0;
+  virtual void UnbindWindow(Form& f) = 0;
+
+  // Another instance of the program is running.
+  virtual bool PreviousInstance() = 0;
+  virtual std::string ProgramFolder() const = 0;
+  virtual std::string CommandLine() const = 0;
+
+  // Ends the program at once: no unload handler runs and nothing more is sent.
+  [[noreturn]] virtual void EndProgram(const std::string& where) = 0;
+
+  // The program's pseudo-random numbers in [0, 1), seedable for tests.
+  double Random() { return dist_(rng_); }
+  void SeedRandom(std::uint32_t seed) { rng_.seed(seed); }
+
+ private:
+  EventLoop loop_;
+  std::mt19937 rng_{std::random_device{}()};
+  std::uniform_real_distribution<double> dist_{0.0, 1.0};
+};
+
+// The installed backend.
+Platform& Plat();
+void InstallPlatform(Platform* p);
+
+}  // namespace plat

@@ -1,0 +1,64 @@
+// The TCP client control.
+#include "platform/socket.h"
+
+#include "platform/form.h"
+
+namespace plat {
+
+TcpClient::TcpClient(Form& owner, std::string name, std::unique_ptr<SocketImpl> impl)
+    : owner_(&owner), name_(std::move(name)), impl_(std::move(impl)) {
+  impl_->onData = [this](long n) {
+    if (!owner_) return;
+    owner_->Dispatch([&] {
+      if (OnDataArrival) OnDataArrival(n);
+    });
+  };
+  impl_->onPeerClosed = [this] {
+    if (!owner_) return;
+    owner_->Dispatch([&] {
+      if (OnClose) OnClose();
+    });
+  };
+  impl_->onConnected = [this] {
+    if (!owner_) return;
+    owner_->Dispatch([&] {
+      if (OnConnect) OnConnect();
+    });
+  };
+  impl_->onError = [this](int code, const std::string& text) {
+    if (!owner_) return;
+    owner_->Dispatch([&] {
+      if (OnError) OnError(code, text);
+    });
+  };
+}
+
+TcpClient::~TcpClient() {
+  Detach();
+  impl_->Close();
+}
+
+void TcpClient::Connect() {
+  impl_->Connect(host_, port_);
+}
+void TcpClient::Close() {
+  impl_->Close();
+}
+int TcpClient::State() const {
+  return impl_->State();
+}
+
+void TcpClient::SendData(const Bytes& data) {
+  if (impl_->State() != kSockConnected || data.empty()) return;
+  impl_->Send(data);
+}
+
+Bytes TcpClient::GetData() {
+  return impl_->TakeAll();
+}
+
+void TcpClient::Detach() {
+  owner_ = nullptr;
+}
+
+}  // namespace plat
