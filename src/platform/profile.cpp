@@ -1,0 +1,236 @@
+// Profile (ini) files read and written line by line, kept in GBK on disk.
+#include "platform/profile.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+#include "platform/system.h"
+#include "platform/text.h"
+
+namespace plat {
+namespace {
+
+// Far beyond any settings file; it only keeps a stray huge file from being slurped.
+constexpr std::size_t kMaxProfileBytes = 16u << 20;
+
+struct Line {
+  enum Kind { kOther, kSection, kKey };
+  Kind kind = kOther;
+  std::string name;   // section or key name, trimmed
+  std::string value;  // trimmed, keys only
+};
+
+std::string_view Trim(std::string_view s) {
+  const auto blank = [](char c) { return c == ' ' || c == '\t'; };
+  while (!s.empty() && blank(s.front()))
+    s.remove_prefix(1);
+  while (!s.empty() && blank(s.back()))
+    s.remove_suffix(1);
+  return s;
+}
+
+// ASCII folding is enough: the bytes of multi-byte UTF-8 characters are all above 0x7F and
+// pass through unchanged, so Chinese names compare exactly.
+bool SameName(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  const auto fold = [](char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : c; };
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    if (fold(a[i]) != fold(b[i])) return false;
+  }
+  return true;
+}
+
+// Lines are parsed after decoding: a GBK trail byte can be ']' or '[', so the raw bytes
+// cannot be searched for brackets.
+Line Parse(const Bytes& raw) {
+  Line line;
+  const std::string text = GbkToUtf8(raw);
+  const std::string_view t = Trim(text);
+  if (t.empty() || t.front() == ';') return line;
+  if (t.front() == '[') {
+    const std::size_t close = t.find(']');
+    line.kind = Line::kSection;
+    line.name =
+        Trim(t.substr(1, close == std::string_view::npos ? std::string_view::npos : close - 1));
+    return line;
+  }
+  const std::size_t eq = t.find('=');
+  if (eq == std::string_view::npos || eq == 0) return line;
+  line.kind = Line::kKey;
+  line.name = Trim(t.substr(0, eq));
+  line.value = Trim(t.substr(eq + 1));
+  return line;
+}
+
+// Lines without their "\n" or "\r\n"; a final line without one counts as a line too.
+std::vector<Bytes> SplitLines(const Bytes& bytes) {
+  std::vector<Bytes> lines;
+  std::size_t start = 0;
+  while (start < bytes.size()) {
+    std::size_t end = start;
+    while (end < bytes.size() && bytes[end] != '\n')
+      ++end;
+    std::size_t stop = end;
+    if (stop > start && bytes[stop - 1] == '\r') --stop;
+    lines.emplace_back(bytes.begin() + static_cast<std::ptrdiff_t>(start),
+                       bytes.begin() + static_cast<std::ptrdiff_t>(stop));
+    start = end + 1;
+  }
+  return lines;
+}
+
+// Where one section sits: its header line and the first line after its body.
+struct SectionSpan {
+  std::size_t header = 0;
+  std::size_t end = 0;
+};
+
+std::vector<SectionSpan> FindSections(const std::vector<Line>& parsed, std::string_view name) {
+  std::vector<SectionSpan> spans;
+  for (std::size_t i = 0; i < parsed.size(); ++i) {
+    if (parsed[i].kind != Line::kSection || !SameName(parsed[i].name, name)) continue;
+    std::size_t end = i + 1;
+    while (end < parsed.size() && parsed[end].kind != Line::kSection)
+      ++end;
+    spans.push_back({i, end});
+  }
+  return spans;
+}
+
+std::optional<std::size_t> FindKey(const std::vector<Line>& parsed, SectionSpan span,
+                                   std::string_view key) {
+  for (std::size_t i = span.header + 1; i < span.end; ++i) {
+    if (parsed[i].kind == Line::kKey && SameName(parsed[i].name, key)) return i;
+  }
+  return std::nullopt;
+}
+
+bool WriteAll(int fd, const Bytes& content) {
+  std::size_t done = 0;
+  while (done < content.size()) {
+    const ssize_t n = write(fd, content.data() + done, content.size() - done);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    done += static_cast<std::size_t>(n);
+  }
+  return true;
+}
+
+// A reader sees either the old file or the new one, never half of it: the content goes to
+// a temporary file beside it, which then replaces it in one rename.
+bool ReplaceFile(const std::string& path, const Bytes& content) {
+  static std::atomic<unsigned> counter{0};
+  std::string temp;
+  UniqueFd fd;
+  for (int attempt = 0; attempt < 100 && !fd.Valid(); ++attempt) {
+    temp = path + ".tmp" + std::to_string(getpid()) + "-" + std::to_string(counter++);
+    // 0666 lets the umask decide, as for any file the program creates.
+    fd.Reset(open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666));
+    if (!fd.Valid() && errno != EEXIST) return false;
+  }
+  if (!fd.Valid()) return false;
+  struct stat st {};
+  bool ok = true;
+  if (stat(path.c_str(), &st) == 0) ok = fchmod(fd.Get(), st.st_mode & 07777) == 0;
+  ok = ok && WriteAll(fd.Get(), content) && fsync(fd.Get()) == 0;
+  ok = (close(fd.Release()) == 0) && ok;
+  ok = ok && rename(temp.c_str(), path.c_str()) == 0;
+  if (!ok) unlink(temp.c_str());
+  return ok;
+}
+
+Bytes KeyLine(std::string_view key, std::string_view value) {
+  std::string text(key);
+  text += '=';
+  text += value;
+  return Utf8ToGbk(text);
+}
+
+}  // namespace
+
+std::string GetProfileString(const std::string& path, const std::string& section,
+                             const std::string& key, const std::string& defaultValue,
+                             std::size_t maxChars) {
+  std::string result = defaultValue;
+  if (const auto bytes = ReadFileLimited(path, kMaxProfileBytes)) {
+    std::vector<Line> parsed;
+    for (const Bytes& raw : SplitLines(*bytes))
+      parsed.push_back(Parse(raw));
+    const auto spans = FindSections(parsed, Trim(section));
+    // As the original calls did, only the first section of a repeated name is consulted.
+    if (!spans.empty()) {
+      if (const auto at = FindKey(parsed, spans.front(), Trim(key))) result = parsed[*at].value;
+    }
+  }
+  return CharSub(result, 0, maxChars);
+}
+
+bool WriteProfileString(const std::string& path, const std::string& section,
+                        const std::optional<std::string>& key,
+                        const std::optional<std::string>& value) {
+  int error = 0;
+  std::vector<Bytes> lines;
+  if (const auto bytes = ReadFileLimited(path, kMaxProfileBytes, &error)) {
+    lines = SplitLines(*bytes);
+  } else if (error != ENOENT) {
+    // Rewriting a file we could not read would lose its content.
+    return false;
+  }
+  std::vector<Line> parsed;
+  for (const Bytes& raw : lines)
+    parsed.push_back(Parse(raw));
+  const std::string_view sectionName = Trim(section);
+  const auto spans = FindSections(parsed, sectionName);
+
+  if (!key) {
+    if (spans.empty()) return true;
+    // Back to front, so the earlier spans stay where they were found.
+    for (auto it = spans.rbegin(); it != spans.rend(); ++it) {
+      lines.erase(lines.begin() + static_cast<std::ptrdiff_t>(it->header),
+                  lines.begin() + static_cast<std::ptrdiff_t>(it->end));
+    }
+  } else if (!value) {
+    if (spans.empty()) return true;
+    const auto at = FindKey(parsed, spans.front(), Trim(*key));
+    if (!at) return true;
+    lines.erase(lines.begin() + static_cast<std::ptrdiff_t>(*at));
+  } else if (spans.empty()) {
+    if (!lines.empty() && !Trim(GbkToUtf8(lines.back())).empty()) lines.emplace_back();
+    lines.push_back(Utf8ToGbk("[" + std::string(sectionName) + "]"));
+    lines.push_back(KeyLine(Trim(*key), *value));
+  } else {
+    const SectionSpan span = spans.front();
+    if (const auto at = FindKey(parsed, span, Trim(*key))) {
+      // The name keeps the spelling it has in the file; only the value changes.
+      lines[*at] = KeyLine(parsed[*at].name, *value);
+    } else {
+      // New keys go after the section's last entry, ahead of the blank lines that set it
+      // apart from the next section.
+      std::size_t insertAt = span.header + 1;
+      for (std::size_t i = span.header + 1; i < span.end; ++i) {
+        if (!Trim(GbkToUtf8(lines[i])).empty()) insertAt = i + 1;
+      }
+      lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(insertAt),
+                   KeyLine(Trim(*key), *value));
+    }
+  }
+
+  Bytes content;
+  for (const Bytes& line : lines) {
+    content.insert(content.end(), line.begin(), line.end());
+    content.push_back('\r');
+    content.push_back('\n');
+  }
+  return ReplaceFile(path, content);
+}
+
+}  // namespace plat

@@ -1,0 +1,98 @@
+// The executable's folder, the command line, the one-instance lock and whole-file reads.
+#include "platform/system.h"
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <mutex>
+#include <utility>
+
+#include "platform/window_link.h"
+
+namespace plat {
+
+void UniqueFd::Reset(int fd) {
+  // close() is not retried on EINTR: on Linux the descriptor is gone either way.
+  if (fd_ >= 0) close(fd_);
+  fd_ = fd;
+}
+
+std::string ExecutableFolder() {
+  std::string buffer(256, '\0');
+  for (;;) {
+    const ssize_t n = readlink("/proc/self/exe", buffer.data(), buffer.size());
+    if (n < 0) return ".";
+    if (static_cast<std::size_t>(n) < buffer.size()) {
+      buffer.resize(static_cast<std::size_t>(n));
+      break;
+    }
+    // The link may have been cut short; try again with room to spare.
+    buffer.resize(buffer.size() * 2);
+  }
+  const std::size_t slash = buffer.rfind('/');
+  if (slash == std::string::npos) return ".";
+  if (slash == 0) return "/";
+  return buffer.substr(0, slash);
+}
+
+std::string JoinCommandLine(const std::vector<std::string>& argsAfterProgramName) {
+  std::string line;
+  for (std::size_t i = 0; i < argsAfterProgramName.size(); ++i) {
+    if (i > 0) line += ' ';
+    line += argsAfterProgramName[i];
+  }
+  return line;
+}
+
+bool AcquireInstanceLock() {
+  // The descriptor stays open until the process ends; the kernel drops the lock then, so a
+  // crashed instance never leaves it behind.
+  static std::mutex mutex;
+  static UniqueFd lockFd;
+  std::lock_guard<std::mutex> guard(mutex);
+  // flock() locks belong to the open file description, so a second open here would collide
+  // with our own lock.
+  if (lockFd.Valid()) return true;
+  const std::string path = LinkDirectory() + "/instance.lock";
+  UniqueFd fd(open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600));
+  if (!fd.Valid()) return false;
+  while (flock(fd.Get(), LOCK_EX | LOCK_NB) != 0) {
+    if (errno != EINTR) return false;
+  }
+  lockFd = std::move(fd);
+  return true;
+}
+
+std::optional<std::vector<std::uint8_t>> ReadFileLimited(const std::string& path,
+                                                         std::size_t maxBytes, int* error) {
+  auto fail = [error](int err) -> std::optional<std::vector<std::uint8_t>> {
+    if (error != nullptr) *error = err;
+    return std::nullopt;
+  };
+  UniqueFd fd(open(path.c_str(), O_RDONLY | O_CLOEXEC));
+  if (!fd.Valid()) return fail(errno);
+  std::vector<std::uint8_t> bytes;
+  struct stat st {};
+  if (fstat(fd.Get(), &st) == 0 && S_ISREG(st.st_mode)) {
+    if (static_cast<std::uint64_t>(st.st_size) > maxBytes) return fail(EFBIG);
+    bytes.reserve(static_cast<std::size_t>(st.st_size));
+  }
+  // The size is checked again while reading: the file may grow, or not be a regular file.
+  std::uint8_t chunk[65536];
+  for (;;) {
+    const ssize_t n = read(fd.Get(), chunk, sizeof chunk);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return fail(errno);
+    }
+    if (n == 0) break;
+    if (bytes.size() + static_cast<std::size_t>(n) > maxBytes) return fail(EFBIG);
+    bytes.insert(bytes.end(), chunk, chunk + n);
+  }
+  return bytes;
+}
+
+}  // namespace plat

@@ -1,0 +1,55 @@
+// Small services of the operating system.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace plat {
+
+// The directory that holds the running executable (no trailing slash).
+std::string ExecutableFolder();
+
+// Joins the arguments after the program name with single blanks, as the original
+// program received its command line.
+std::string JoinCommandLine(const std::vector<std::string>& argsAfterProgramName);
+
+// Takes the one-instance lock in the link directory. False when another live process
+// holds it. The lock is released when the process ends, also after a crash.
+bool AcquireInstanceLock();
+
+// Owns a file descriptor and closes it when it goes.
+class UniqueFd {
+ public:
+  UniqueFd() = default;
+  explicit UniqueFd(int fd) : fd_(fd) {}
+  ~UniqueFd() { Reset(); }
+  UniqueFd(UniqueFd&& other) noexcept : fd_(other.Release()) {}
+  UniqueFd& operator=(UniqueFd&& other) noexcept {
+    if (this != &other) Reset(other.Release());
+    return *this;
+  }
+  UniqueFd(const UniqueFd&) = delete;
+  UniqueFd& operator=(const UniqueFd&) = delete;
+
+  int Get() const { return fd_; }
+  bool Valid() const { return fd_ >= 0; }
+  int Release() {
+    const int fd = fd_;
+    fd_ = -1;
+    return fd;
+  }
+  void Reset(int fd = -1);
+
+ private:
+  int fd_ = -1;
+};
+
+// The whole content of a file of at most maxBytes. nullopt when it cannot be opened or read
+// or is bigger; *error (when given) then holds the errno, EFBIG for a file too big.
+std::optional<std::vector<std::uint8_t>> ReadFileLimited(const std::string& path,
+                                                         std::size_t maxBytes,
+                                                         int* error = nullptr);
+
+}  // namespace plat

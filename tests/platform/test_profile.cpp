@@ -1,0 +1,156 @@
+// Profile files: reading, writing in place, deleting, and the GBK bytes on disk.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "platform/profile.h"
+
+namespace plat {
+namespace {
+
+class ProfileTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string pattern = (std::filesystem::temp_directory_path() / "tarmj-profile-XXXXXX");
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    dir_ = pattern;
+    path_ = dir_ + "/game.ini";
+  }
+  void TearDown() override { std::filesystem::remove_all(dir_); }
+
+  std::string FileBytes() const {
+    std::ifstream in(path_, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  }
+  void PutFile(const std::string& bytes) const { std::ofstream(path_, std::ios::binary) << bytes; }
+  std::string Get(const std::string& section, const std::string& key) const {
+    return GetProfileString(path_, section, key, "<none>");
+  }
+
+  std::string dir_;
+  std::string path_;
+};
+
+TEST_F(ProfileTest, MissingFileSectionOrKeyGivesDefault) {
+  EXPECT_EQ(Get("Setup", "Name"), "<none>");
+  EXPECT_FALSE(std::filesystem::exists(path_));
+  PutFile("[Setup]\nName=Li\n");
+  struct Case {
+    const char* section;
+    const char* key;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {"Setup", "Name", "Li"},
+      {"Other", "Name", "<none>"},
+      {"Setup", "Nick", "<none>"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.section) + "." + c.key);
+    EXPECT_EQ(Get(c.section, c.key), c.expected);
+  }
+}
+
+TEST_F(ProfileTest, ValueIsTrimmed) {
+  ASSERT_TRUE(WriteProfileString(path_, "Setup", "Name", "  abc  "));
+  EXPECT_EQ(Get("Setup", "Name"), "abc");
+  PutFile("[Setup]\n\t Name \t=\t x y \t\n");
+  EXPECT_EQ(Get("Setup", "Name"), "x y");
+}
+
+TEST_F(ProfileTest, ValueIsCutToMaxCharacters) {
+  // Two-byte characters in the file make a byte count and a character count differ.
+  std::string value;
+  for (int i = 0; i < 750; ++i)
+    value += "麻a";
+  std::string first1023;
+  for (int i = 0; i < 511; ++i)
+    first1023 += "麻a";
+  first1023 += "麻";
+  ASSERT_TRUE(WriteProfileString(path_, "Setup", "Long", value));
+  EXPECT_EQ(Get("Setup", "Long"), first1023);
+  EXPECT_EQ(GetProfileString(path_, "Setup", "Long", "", 3), "麻a麻");
+  EXPECT_EQ(GetProfileString(path_, "Setup", "Missing", "abcdef", 2), "ab");
+}
+
+TEST_F(ProfileTest, NamesMatchWithoutCase) {
+  ASSERT_TRUE(WriteProfileString(path_, "Setup", "PlayerName", "Li"));
+  EXPECT_EQ(Get("SETUP", "playername"), "Li");
+  ASSERT_TRUE(WriteProfileString(path_, "setup", "PLAYERNAME", "Wang"));
+  EXPECT_EQ(Get("Setup", "PlayerName"), "Wang");
+  // One section and one key: the second write replaced the first in place.
+  EXPECT_EQ(FileBytes(), "[Setup]\r\nPlayerName=Wang\r\n");
+}
+
+TEST_F(ProfileTest, DeletesKeyAndSection) {
+  PutFile("[A]\nx=1\ny=2\n; about B\n[B]\nx=3\ny=4\n[C]\nz=5\n");
+  ASSERT_TRUE(WriteProfileString(path_, "A", "x", std::nullopt));
+  EXPECT_EQ(Get("A", "x"), "<none>");
+  EXPECT_EQ(Get("A", "y"), "2");
+
+  ASSERT_TRUE(WriteProfileString(path_, "b", std::nullopt, std::nullopt));
+  EXPECT_EQ(Get("B", "x"), "<none>");
+  EXPECT_EQ(Get("B", "y"), "<none>");
+  EXPECT_EQ(Get("C", "z"), "5");
+  // The comment sits inside A, so it stays with A.
+  EXPECT_EQ(FileBytes(), "[A]\r\ny=2\r\n; about B\r\n[C]\r\nz=5\r\n");
+
+  // Deleting what is not there changes nothing and is no failure.
+  ASSERT_TRUE(WriteProfileString(path_, "Nope", std::nullopt, std::nullopt));
+  ASSERT_TRUE(WriteProfileString(path_, "A", "nope", std::nullopt));
+  EXPECT_EQ(FileBytes(), "[A]\r\ny=2\r\n; about B\r\n[C]\r\nz=5\r\n");
+}
+
+TEST_F(ProfileTest, ChineseNamesAndValuesAreGbkOnDisk) {
+  ASSERT_TRUE(WriteProfileString(path_, "设置", "昵称", "麻将"));
+  EXPECT_EQ(Get("设置", "昵称"), "麻将");
+  const std::string expected =
+      "[\xC9\xE8\xD6\xC3]\r\n"
+      "\xEA\xC7\xB3\xC6=\xC2\xE9\xBD\xAB\r\n";
+  EXPECT_EQ(FileBytes(), expected);
+}
+
+TEST_F(ProfileTest, WritingKeepsOtherLines) {
+  PutFile(
+      "; settings\n"
+      "[A]\n"
+      "X = 1\n"
+      "junk line\n"
+      "\n"
+      "[B]\r\n"
+      "y=2");
+  ASSERT_TRUE(WriteProfileString(path_, "a", "x", "9"));
+  ASSERT_TRUE(WriteProfileString(path_, "A", "z", "3"));
+  ASSERT_TRUE(WriteProfileString(path_, "C", "w", "4"));
+  EXPECT_EQ(FileBytes(),
+            "; settings\r\n"
+            "[A]\r\n"
+            "X=9\r\n"
+            "junk line\r\n"
+            "z=3\r\n"
+            "\r\n"
+            "[B]\r\n"
+            "y=2\r\n"
+            "\r\n"
+            "[C]\r\n"
+            "w=4\r\n");
+  // The temporary file of each write is gone.
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir_), {}), 1);
+}
+
+TEST_F(ProfileTest, FirstOfRepeatedSectionsAndKeysWins) {
+  PutFile("[A]\nx=1\nx=2\n[A]\nx=3\ny=4\n");
+  EXPECT_EQ(Get("A", "x"), "1");
+  EXPECT_EQ(Get("A", "y"), "<none>");
+}
+
+TEST_F(ProfileTest, WriteFailsWhenFileCannotBeMade) {
+  EXPECT_FALSE(WriteProfileString(dir_ + "/no/such/dir/game.ini", "A", "x", "1"));
+}
+
+}  // namespace
+}  // namespace plat
