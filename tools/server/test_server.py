@@ -1,0 +1,279 @@
+#!/usr/bin/env python3
+"""Tests of the stand-in server: frame fields, scenario parsing, and the
+server process against a small client on loopback."""
+
+import os
+import socket
+import subprocess
+import sys
+import tempfile
+import time
+import unittest
+from pathlib import Path
+
+HERE = Path(__file__).resolve().parent
+sys.path.insert(0, str(HERE))
+import tarmj_server as srv  # noqa: E402
+
+SERVER = HERE / "tarmj_server.py"
+SCENARIOS = HERE.parent.parent / "tests" / "scenarios"
+
+
+def frame_with(instr, at):
+    """A frame written by hand: zeros, the instruction, bytes at offsets."""
+    f = bytearray(272)
+    f[2], f[3] = instr >> 8, instr & 0xFF
+    for off, hex_text in at.items():
+        data = bytes.fromhex(hex_text)
+        f[off:off + len(data)] = data
+    return bytes(f)
+
+
+def parsed_send(line):
+    (st,) = srv.parse_scenario(line)
+    return srv.build_frame(st.instr, st.patches)
+
+
+class FrameFields(unittest.TestCase):
+    CASES = [
+        ("send 2 value0=-1", 2, {8: "FFFF"}),
+        ("send 2 value0=300", 2, {8: "012C"}),
+        ("send 2 value3=-32768", 2, {14: "8000"}),
+        ("send 2 value3=0x4045", 2, {14: "4045"}),
+        ("send 4 type=2 seat=4 extra=0x7", 4, {5: "020407"}),
+        ("send 263", 263, {}),
+        ('send CHAT body[16]=gbk:"张三说道: 好"', 19,
+         {16: "D5C5C8FDCBB5B5C03A20BAC3"}),
+        ('send LOGIN bytes[14]=1 bytes[16]=ascii:"tester" bytes[32]=ascii:"secret"',
+         18, {14: "01", 16: "746573746572", 32: "736563726574"}),
+        ("send 18 token=12 34", 18, {260: "1234"}),
+        ("send 18 token=hex:ABCD", 18, {260: "ABCD"}),
+        ("send 16 tail[268]=le32:384", 16, {268: "80010000"}),
+        ("send 20 bytes[80]=le64:10000 bytes[152]=le32:-1", 20,
+         {80: "1027000000000000", 152: "FFFFFFFF"}),
+        ("send 1 bytes[20]=u8:1 4 hex:AA BB le16:258", 1, {20: "0104AABB0201"}),
+        ("send 1 bytes[20]=be16:258 zeros:2 u8:7", 1, {20: "0102000007"}),
+        ('send 22 body[16:20]=ascii:"ab"', 22, {16: "6162"}),
+        (r'send 19 body[16]=ascii:"a\"b\\c"', 19, {16: "6122625C63"}),
+        ("send 18 body[16]=ascii:\"x#y\" # a comment", 18, {16: "782379"}),
+        ("send 18 bytes[16]=1 bytes[16]=2", 18, {16: "02"}),
+    ]
+
+    def test_send_builds_the_whole_frame(self):
+        for line, instr, at in self.CASES:
+            with self.subTest(line=line):
+                self.assertEqual(parsed_send(line).hex(" "),
+                                 frame_with(instr, at).hex(" "))
+
+    def test_expect_checks_only_named_fields_and_ranges_demand_zeros(self):
+        login = frame_with(18, {14: "01", 16: "746573746572", 32: "736563726574"})
+        cases = [
+            ('expect LOGIN bytes[16]=ascii:"tester"', []),
+            ('expect LOGIN bytes[16]=ascii:"test"', []),
+            ('expect LOGIN bytes[16:32]=ascii:"tester"', []),
+            ('expect LOGIN bytes[16:32]=ascii:"test"', ["bytes[16:32]"]),
+            ("expect LOGIN value3=256 token=00 00 seat=0", []),
+            ("expect LOGIN value3=1", ["value3", "(1 vs 256)"]),
+            ("expect LOGIN tail[262:272]=0", []),
+            ("expect LOGIN tail[268]=le32:1", ["tail[268]"]),
+        ]
+        for line, words in cases:
+            with self.subTest(line=line):
+                (st,) = srv.parse_scenario(line)
+                problems = " ".join(srv.check_patches(login, st.patches))
+                if not words:
+                    self.assertEqual(problems, "")
+                for w in words:
+                    self.assertIn(w, problems)
+
+    def test_exact_and_raw_forms_agree(self):
+        raw, exact = srv.parse_scenario(
+            "expect-raw 00 00 00 12 00 00 00 00 00 00 00 00 00 00 01 00 \\\n"
+            "           74 65 73 74 65 72 ...\n"
+            'expect-exact LOGIN bytes[14]=1 bytes[16]=ascii:"tester"\n')
+        self.assertEqual(raw.frame, exact.frame)
+        other = bytearray(raw.frame)
+        other[17] = 0x45
+        other[261] = 1
+        self.assertEqual(srv.check_exact(bytes(other), raw.frame),
+                         ["bytes[17:18]: expected 65, got 45",
+                          "bytes[261:262]: expected 00, got 01"])
+
+    def test_describe_frame(self):
+        cases = [
+            (frame_with(18, {14: "01", 16: "746573746572"}), True,
+             ["CMD_LOGIN(18)", "values=0,0,0,256", '@16: 74 65 73 74 65 72 "tester"',
+              "token=00 00", "tail=0"]),
+            (frame_with(18, {14: "0001", 260: "1234"}), False,
+             ["INS_LOGIN_RESULT(18)", "values=0,0,0,1", "token=12 34"]),
+            (frame_with(16, {6: "04"}), True, ["CMD_LEAVE(16)", "seat=4"]),
+            (frame_with(16, {14: "0001"}), True, ["CMD_READY(16)"]),
+            (frame_with(28, {268: "80010000"}), True, ["CMD_RECONNECT(28)", "(id 384)"]),
+            (frame_with(22, {16: "D5C5C8FD", 40: "FF"}), False,
+             ['@16: D5 C5 C8 FD "张三"', "@40: FF"]),
+            (frame_with(7, {0: "01"}), False, ["INS_OPERATION(7)", "odd-header=[0]=01"]),
+        ]
+        for frame, from_client, words in cases:
+            line = srv.describe_frame(frame, from_client)
+            for w in words:
+                with self.subTest(word=w):
+                    self.assertIn(w, line)
+
+
+class ScenarioParsing(unittest.TestCase):
+    def test_instruction_names(self):
+        cases = {"LOGIN": 18, "cmd_login": 18, "KEEPALIVE": 24, "LEAVE": 16,
+                 "READY": 16, "INS_LOGIN_RESULT": 18, "RECONNECT_RESULT": 29,
+                 "TABLE_SNAPSHOT": 40, "PLAYER_COINS": 92, "0x2D": 45, "7": 7,
+                 "CMD_RECONNECT": 28, "QUIT_NOTICE": 22}
+        for name, num in cases.items():
+            with self.subTest(name=name):
+                self.assertEqual(srv.parse_instruction(name), num)
+
+    def test_statements_and_nesting(self):
+        sts = srv.parse_scenario(
+            "# comment\n\naccept 1 within=500\nclient 1\nrepeat 2 {\n"
+            "  send 24 chunks=100,72\n  repeat 3 {\n    pause 5\n  }\n}\n"
+            "expect-none 100\nhold 50\nwait-close within=20\nclose\nnote hello there\n")
+        self.assertEqual([s.kind for s in sts],
+                         ["accept", "client", "repeat", "expect-none", "hold",
+                          "wait-close", "close", "note"])
+        self.assertEqual((sts[0].number, sts[0].ms), (1, 500))
+        rep = sts[2]
+        self.assertEqual((rep.number, [s.kind for s in rep.body]), (2, ["send", "repeat"]))
+        self.assertEqual(rep.body[0].chunks, [100, 72])
+        self.assertEqual(rep.body[1].body[0].ms, 5)
+        self.assertEqual(sts[7].note, "hello there")
+
+    def test_bad_lines_name_their_line(self):
+        cases = [
+            "send 18 value0=70000", "send 18 value4=1", "send 18 body[0]=1",
+            "send 18 bytes[270]=le32:1", "send 18 token=12", "send 18 token=12 34 56",
+            'send 18 body[16]=gbk:"abc', "send NOPE", "send",
+            "expect 18 bytes[16:18]=hex:01 02 03", "expect-raw 00 00",
+            "expect-raw 00 ... 00", "send 18 bytes[16]=http://x",
+            'send 18 bytes[16]=ascii:"张"', "send 18 bytes[16]=u8:256",
+            "pause -1", "pause", "frobnicate", "repeat 2 {", "}",
+            "send 18 within=5", "send 18 chunks=300", "send 18 stray",
+            "send 18 bytes[16]=hex:ABC", "accept 1 2",
+        ]
+        for line in cases:
+            with self.subTest(line=line):
+                with self.assertRaisesRegex(srv.ScenarioError, r"^line 3: "):
+                    srv.parse_scenario("# a\n\n" + line + "\n")
+
+    def test_shipped_scenarios_parse(self):
+        files = sorted(SCENARIOS.glob("*.scn"))
+        self.assertTrue(files)
+        for path in files:
+            with self.subTest(path=path.name):
+                self.assertTrue(srv.parse_scenario(path.read_text(encoding="utf-8")))
+
+
+def login_frame(name=b"tester", secret=b"secret", token=b"\0\0"):
+    f = bytearray(272)
+    f[3], f[14] = 18, 1
+    f[16:16 + len(name)] = name
+    f[32:32 + len(secret)] = secret
+    f[260:262] = token
+    return bytes(f)
+
+
+def recv_frame(sock):
+    buf = b""
+    while len(buf) < 272:
+        chunk = sock.recv(272 - len(buf))
+        if not chunk:
+            raise ConnectionError("server closed the link")
+        buf += chunk
+    return buf
+
+
+class ServerProcess(unittest.TestCase):
+    def run_server(self, scenario, client, *args):
+        with tempfile.TemporaryDirectory() as tmp:
+            scn, port_file, log = (os.path.join(tmp, n) for n in ("s.scn", "port", "log"))
+            Path(scn).write_text(scenario, encoding="utf-8")
+            proc = subprocess.Popen(
+                [sys.executable, str(SERVER), "--scenario", scn, "--port", "0",
+                 "--port-file", port_file, "--log", log, *args],
+                stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True)
+            try:
+                deadline = time.monotonic() + 5
+                while not os.path.exists(port_file):
+                    self.assertLess(time.monotonic(), deadline, "server did not start")
+                    time.sleep(0.01)
+                port = int(Path(port_file).read_text())
+                with socket.create_connection(("127.0.0.1", port), timeout=5) as sock:
+                    client(sock)
+                _, err = proc.communicate(timeout=5)
+            finally:
+                if proc.poll() is None:
+                    proc.kill()
+                    proc.wait()
+            return proc.returncode, err, Path(log).read_text(encoding="utf-8")
+
+    def test_round_trip(self):
+        scenario = """
+accept 1
+expect LOGIN bytes[16:32]=ascii:"tester" token=00 00
+send LOGIN_RESULT value3=1 value1=0x1F body[16]=ascii:"http://example.invalid/ad" token=12 34
+expect-exact KEEPALIVE seat=4 token=12 34
+wait-close
+"""
+        got = {}
+
+        def client(sock):
+            keepalive = bytearray(272)
+            keepalive[3] = 24
+            sock.sendall(keepalive)         # skipped while the login is awaited
+            frame = login_frame()
+            sock.sendall(frame[:100])       # a split arrival is not a short frame
+            time.sleep(0.05)
+            sock.sendall(frame[100:])
+            got["answer"] = recv_frame(sock)
+            keepalive[6], keepalive[260:262] = 4, got["answer"][260:262]
+            sock.sendall(keepalive)
+
+        rc, err, log = self.run_server(scenario, client)
+        self.assertEqual(rc, 0, err + log)
+        self.assertEqual(got["answer"], frame_with(
+            18, {10: "001F", 14: "0001", 16: b"http://example.invalid/ad".hex(),
+                 260: "1234"}))
+        self.assertIn("c1 recv CMD_LOGIN(18)", log)
+        self.assertIn('"http://example.invalid/ad"', log)
+        self.assertIn("scenario complete", log)
+
+    def test_failures_exit_non_zero(self):
+        def send_login(sock):
+            sock.sendall(login_frame())
+            time.sleep(0.3)
+
+        def partial(sock):
+            sock.sendall(bytes(100))
+
+        cases = [
+            ('accept\nexpect LOGIN bytes[16]=ascii:"other"\n', send_login, (),
+             ['line 2', 'bytes[16]: expected 6F 74 68 65 72, got 74 65 73 74 65 \"teste\"']),
+            ("accept\nexpect CHAT\n", send_login, (),
+             ["line 2", "instruction: expected CMD_CHAT(19), got CMD_LOGIN(18)"]),
+            ("accept\nexpect LOGIN\nexpect CHAT\n", send_login, ("--timeout", "0.2"),
+             ["line 3", "timed out", "CMD_CHAT(19)"]),
+            ("accept\nexpect-none 1000\n", send_login, (),
+             ["line 2", "unexpected frame: CMD_LOGIN(18)"]),
+            ("accept\npause 3000\n", partial, (),
+             ["rejected: 100 bytes at a frame boundary"]),
+        ]
+        for scenario, client, args, words in cases:
+            with self.subTest(scenario=scenario):
+                start = time.monotonic()
+                rc, err, log = self.run_server(scenario, client, *args)
+                self.assertEqual(rc, 1, err + log)
+                self.assertLess(time.monotonic() - start, 2.5)
+                for w in words:
+                    self.assertIn(w, log)
+                self.assertIn("FAIL", err)
+
+
+if __name__ == "__main__":
+    unittest.main()
