@@ -1,0 +1,115 @@
+// The program-wide state beside the table model: the client's life at the table, the
+// server link and its rings, the scheduler's task flags and tick counters, the window
+// and lobby values, the random seat change and the watch-mode snapshot counters.
+#pragma once
+
+#include <string>
+
+#include "platform/bounded.h"
+#include "state/types.h"
+#include "state/wire.h"
+
+// ---- life at the table
+extern Integer g_bStarting;
+extern Integer g_bWatch;
+extern Integer g_bDeskInit;
+extern Integer g_bPlaying;
+extern Integer g_handPhase;  // 2 until the first table reset, 0 not in play, 1 playing
+extern Integer g_bAtTable;
+extern Integer g_bRoundEnd;
+extern Integer g_bHandStarted;
+extern Integer g_bSessionOver;
+extern Integer g_bReconAccepted;
+extern Integer g_bSpeakBox;
+extern Integer g_bHosted;
+extern Integer g_dispatchMark;  // other players whose details are held; 3 = table full
+extern Integer g_dispatchState;
+extern Integer g_bShuffleArmed;
+extern Integer g_infoMark;
+extern Integer g_bAnNiuFlag;
+
+// ---- server link
+constexpr Long kRingSize = 34816;  // 128 frames
+extern plat::Bounded<Byte, 0, 34815> g_recvBuf;
+extern plat::Bounded<Byte, 0, 34815> g_sendBuf;
+extern Long g_recvRead, g_recvWrite, g_sendRead, g_sendWrite;
+// Declared 1 To 272 in the design; held here at the wire offsets 0..271.
+extern WireFrame g_loginFrame;
+extern plat::Bounded<Byte, 0, 1> g_token;
+extern Integer g_bConnecting;
+extern Long g_reconnectId;
+extern Integer g_bCanRecon;
+extern Integer g_reconnectSecs;
+extern Integer g_reconnectTries;
+extern Long g_silenceTicks;
+extern std::string g_chatText;
+extern Integer g_bHold129;
+extern Integer g_bHold386;
+extern WireFrame g_heldFrame1;
+extern WireFrame g_heldFrame2;
+
+// ---- scheduler tasks: a run flag and a tick counter each
+extern bool g_bSendPending;
+extern Integer g_sendTicks;
+extern bool g_bDataArrived;
+extern Integer g_recvTicks;
+extern bool g_bLoginPending;
+extern Integer g_loginTicks;
+extern bool g_bBlink;
+extern Integer g_blinkTicks;
+extern bool g_bTurnCount;
+extern Integer g_turnTicks;
+extern bool g_bReadyCount;
+extern Integer g_readyTicks;
+extern bool g_bWatchLink;
+extern Integer g_watchLinkTicks;
+extern Integer g_bSpeakShow;
+extern Integer g_speakTicks;
+
+extern Integer g_speakIndex;
+extern Integer g_bCanChat;
+extern Integer g_chatFlash;
+
+// ---- window and lobby
+extern Single g_scaleX;
+extern Single g_scaleY;
+extern Long g_hHall;
+extern std::string g_hallCaption;
+extern std::string g_ownCaption;
+extern Integer g_bOwnCaption;
+extern Integer g_countDownLen;
+extern Integer g_bHidden;
+extern Integer g_bWebError;
+extern std::string g_adUrl;
+extern std::string g_adPanelUrl;
+extern Integer g_infoX;
+extern Integer g_infoY;
+extern plat::Bounded<bool, 0, 8> g_anNiuDown;
+extern plat::Bounded<bool, 0, 8> g_anNiuHover;
+extern plat::Bounded<Integer, 0, 1> g_hotkeyAltC;
+extern Byte g_whisperSeat;
+extern std::string g_whisperPrefix;
+extern std::string g_whisperBody;
+
+// ---- random seat change
+extern Integer g_bShuffleAllowed;
+extern Integer g_bShuffle;
+extern Integer g_bShuffleDone;
+extern plat::Bounded<std::string, 0, 3> g_shuffleCaption;
+extern Integer g_shuffleIndex;
+
+// ---- watch-mode snapshot
+extern Integer g_bSideReady;
+extern Integer g_sideLayLimit;
+extern Integer g_sideLayCount;
+extern plat::Bounded<Integer, 0, 3> g_sideLayNum;
+extern Integer g_sideTailNum;
+
+// Puts every variable above back to its value at program start.
+void InitLinkState();
+
+// The state part of leaving the table: every scheduler task flag and counter,
+// g_bPlaying, g_bSpeakShow, g_bRoundEnd, g_bConnecting, g_dispatchMark, g_idleCount and
+// g_bDeskInit to 0, g_bAnNiuFlag to -1. ResetTable calls it; the rest of leaving the
+// table (windows, socket, player records, hand counter) is ResetTable's own work.
+void ResetTableState();

@@ -1,0 +1,74 @@
+// The design's value types and the arithmetic rules that go with them: 16-bit Integer,
+// 32-bit Long, Booleans kept in Integers as -1/0, rounding half to even and overflow as
+// a run-time failure.
+#pragma once
+
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <string>
+
+#include "platform/failure.h"
+
+using Integer = std::int16_t;
+using Long = std::int32_t;
+using Byte = std::uint8_t;
+using Single = float;
+using Double = double;
+
+// A Boolean kept in an Integer: True is -1, False 0.
+constexpr Integer TRUE16 = -1;
+constexpr Integer FALSE16 = 0;
+
+namespace detail {
+
+[[noreturn]] inline void FailOverflow(const std::string& what) {
+  throw plat::RuntimeFailure("overflow: " + what);
+}
+
+// Nearest whole number, halves to the even one; NaN and infinities fail.
+inline double RoundHalfEven(double x) {
+  if (!std::isfinite(x)) FailOverflow(std::to_string(x));
+  double low = std::floor(x);
+  double diff = x - low;
+  if (diff > 0.5) return low + 1;
+  if (diff < 0.5) return low;
+  return std::fmod(low, 2.0) == 0 ? low : low + 1;
+}
+
+template <typename T>
+T Narrow(long long v) {
+  if (v < std::numeric_limits<T>::min() || v > std::numeric_limits<T>::max())
+    FailOverflow(std::to_string(v));
+  return static_cast<T>(v);
+}
+
+template <typename T>
+T RoundTo(double x) {
+  double r = RoundHalfEven(x);
+  if (r < static_cast<double>(std::numeric_limits<T>::min()) ||
+      r > static_cast<double>(std::numeric_limits<T>::max()))
+    FailOverflow(std::to_string(x));
+  return static_cast<T>(r);
+}
+
+}  // namespace detail
+
+// A floating-point value stored into an integer: rounded half to even, overflow fails.
+inline Integer RoundToInteger(double x) {
+  return detail::RoundTo<Integer>(x);
+}
+inline Long RoundToLong(double x) {
+  return detail::RoundTo<Long>(x);
+}
+
+// An integer stored into a narrower integer: overflow fails.
+inline Integer ToInteger(long long v) {
+  return detail::Narrow<Integer>(v);
+}
+inline Byte ToByte(long long v) {
+  return detail::Narrow<Byte>(v);
+}
+inline Long ToLong(long long v) {
+  return detail::Narrow<Long>(v);
+}

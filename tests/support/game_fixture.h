@@ -1,0 +1,14 @@
+// The fixture of game-code tests: the headless backend and every program-wide variable
+// at its start value. Later subsystems add what they need of the windows here.
+#pragma once
+
+#include "state/program_state.h"
+#include "support/headless_fixture.h"
+
+class GameTest : public HeadlessTest {
+ protected:
+  void SetUp() override {
+    HeadlessTest::SetUp();
+    InitProgramState();
+  }
+};
