@@ -1,0 +1,22 @@
+// The wall walk: the order in which the 144 wall slots of MJ_Image are used from the
+// wall head (normal draws) and backwards from the wall tail (replacements and other
+// tiles that need a fresh picture), and the wall break at the start of a hand.
+#pragma once
+
+#include "state/types.h"
+
+// g_wallHead one step in head order: within each block of six slots 6k, +2, +4, +1, +3,
+// +5, then the next block; 143 wraps to 0.
+void NextWallHead();
+// g_wallTail one step in tail order: within a block 6k+1, +3, +5, 6k, +2, +4, then the
+// block before; 4 wraps to 139.
+void NextWallTail();
+// The head-order successor of pos without touching g_wallHead (0 for a negative pos);
+// pos itself is written only when it is 143 (set to 0).
+Integer StepWallPos(Integer& pos);
+// The slot of the n-th tile of a side counted for the wall break (side 0..3).
+Integer WallPos(Integer side, Integer n);
+// The wall break of a new hand at the n-th tile of a side: the head starts there (made
+// even), the tail before its first use is 144, and the recycled slot is the first tail
+// slot of the block before the head, so head and tail meet from the two ends.
+void StartWall(Integer side, Integer n);
