@@ -1,10 +1,12 @@
 // Start values of the whole program-wide state, group by group.
 #include "state/program_state.h"
 
+#include "services/pictures.h"
 #include "state/link_state.h"
 #include "state/table_state.h"
 
 void InitProgramState() {
   InitTableState();
   InitLinkState();
+  ClearGifTables();
 }
