@@ -2,6 +2,7 @@
 #include "state/program_state.h"
 
 #include "services/pictures.h"
+#include "services/sound.h"
 #include "state/link_state.h"
 #include "state/table_state.h"
 
@@ -9,4 +10,5 @@ void InitProgramState() {
   InitTableState();
   InitLinkState();
   ClearGifTables();
+  InitSoundState();
 }
