@@ -1,0 +1,83 @@
+// Common helpers.
+#include "services/helpers.h"
+
+#include <algorithm>
+
+#include "platform/failure.h"
+#include "platform/platform.h"
+#include "platform/text.h"
+#include "state/table_state.h"
+#include "ui/main_form.h"
+
+namespace {
+
+plat::Ms Milliseconds(Single seconds) {
+  return RoundToLong(seconds * 1000.0f);
+}
+
+}  // namespace
+
+void WaitSeconds(Single seconds) {
+  plat::Plat().Sleep(Milliseconds(seconds));
+}
+
+// Mended: measured on the platform's monotonic clock; a clock that restarted at midnight
+// made a wait spanning midnight never end.
+void DoEventsWait(Single seconds) {
+  plat::Platform& p = plat::Plat();
+  const plat::Ms span = Milliseconds(seconds);
+  const plat::Ms start = p.Now();
+  // Pending events run at least once, also for a wait of 0.
+  do {
+    p.Pump(std::max<plat::Ms>(0, span - (p.Now() - start)));
+  } while (p.Now() - start < span);
+}
+
+void AddWrappedText(plat::ListBox& list, const std::string& text, Integer width) {
+  std::u32string chars = plat::Utf8ToCodePoints(text);
+  if (const std::size_t nul = chars.find(U'\0'); nul != std::u32string::npos) chars.resize(nul);
+  const std::size_t n = chars.size();
+  int count = 0;
+  std::size_t start = 0;
+  for (std::size_t i = 0; i < n; ++i) {
+    count += IsSingleByteChar(plat::CodePointToUtf8(chars[i])) ? 1 : 2;
+    if (count >= width || i == n - 1) {
+      list.AddItem(" " + plat::CodePointsToUtf8(chars.substr(start, i - start + 1)));
+      start = i + 1;
+      count = 0;
+    }
+  }
+}
+
+bool IsSingleByteChar(const std::string& s) {
+  const std::u32string chars = plat::Utf8ToCodePoints(s);
+  if (chars.empty()) throw plat::RuntimeFailure("invalid procedure call: no character");
+  return plat::IsSingleByteInCodePage(chars.front());
+}
+
+std::string PadLeft(const std::string& text, Integer width) {
+  const std::size_t length = plat::CharCount(text);
+  if (width <= 0 || length >= static_cast<std::size_t>(width)) return text;
+  return std::string(static_cast<std::size_t>(width) - length, ' ') + text;
+}
+
+void HideActionButtons() {
+  MainFormT& f = MainForm();
+  f.imgKoupai(0).SetVisible(false);
+  f.imgKoupai(1).SetVisible(false);
+  f.ImgWind(0).SetVisible(false);
+  f.ImgWind(1).SetVisible(false);
+  f.ImgWind(2).SetVisible(false);
+  for (int i = 0; i <= 5; ++i) {
+    f.Chi(i).SetEnabled(false);
+    f.Chi(i).SetVisible(false);
+  }
+}
+
+Long MinWealth() {
+  Long least = 0;
+  for (Long w : g_wealth) {
+    if (w > 0 && (least == 0 || w < least)) least = w;
+  }
+  return least;
+}

@@ -1,0 +1,31 @@
+// Small procedures many subsystems share: the two waits, wrapping a text into a list box
+// by display width, the single-byte test, right-aligning a text, hiding the per-turn
+// action buttons and the table's wealth minimum.
+#pragma once
+
+#include <string>
+
+#include "platform/controls.h"
+#include "state/types.h"
+
+// Blocks for seconds (to the nearest millisecond): no event, tick or socket event runs.
+void WaitSeconds(Single seconds);
+// Waits until the seconds have passed while every pending event runs: frames, timer
+// ticks and clicks are handled in the middle of the caller.
+void DoEventsWait(Single seconds);
+
+// Adds text to the list in items of about width display bytes (a double-byte character
+// counts 2), each item starting with one blank; text from a character 0 on is ignored.
+void AddWrappedText(plat::ListBox& list, const std::string& text, Integer width);
+// True when the first character of s is one byte in the code page (GBK). s must not be
+// empty.
+bool IsSingleByteChar(const std::string& s);
+// text right-aligned in width characters by blanks in front; a longer text is unchanged.
+std::string PadLeft(const std::string& text, Integer width);
+
+// Hides the set-aside and wind-declaration buttons and disables and hides the six chow
+// and kong option buttons of the main window.
+void HideActionButtons();
+
+// The smallest g_wealth above 0; 0 when none is.
+Long MinWealth();
