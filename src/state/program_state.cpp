@@ -1,6 +1,7 @@
 // Start values of the whole program-wide state, group by group.
 #include "state/program_state.h"
 
+#include "props/props_component.h"
 #include "services/pictures.h"
 #include "services/sound.h"
 #include "state/link_state.h"
@@ -11,4 +12,5 @@ void InitProgramState() {
   InitLinkState();
   ClearGifTables();
   InitSoundState();
+  InitPropsState();
 }

@@ -1,0 +1,86 @@
+// The props component: a plug-in outside the program (treasure chests, prop bank, prop
+// messages, settlement texts) that the client drives through these methods, the
+// program-wide link to it, and the null component of a client without the plug-in.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/bounded.h"
+#include "platform/picture.h"
+#include "state/types.h"
+#include "state/wire.h"
+
+class PropsComponent {
+ public:
+  virtual ~PropsComponent() = default;
+
+  // A frame for the component; the frame still goes on afterwards.
+  virtual void Rec_MSG(WireFrame& msg) = 0;
+  // Number of queued items; 0 or less: none.
+  virtual Long CheckSendBuff() = 0;
+  // Fills the next item: style (interval, ticks shown, font size, fore colour,
+  // alignment), rect (width, height, left, top), kind 0..5, a frame, a text, a picture.
+  virtual void GetSendBuff(plat::Bounded<Long, 0, 4>& style, std::vector<Long>& rect, Integer& kind,
+                           WireFrame& frame, std::string& text, plat::Picture& picture) = 0;
+  // Per seat the settlement line, the chest prize, and (name, prize lines); 1 once the
+  // result data is filled.
+  virtual Long GetScoreInfo(plat::Bounded<std::string, 0, 3>& scoreText,
+                            plat::Bounded<Double, 0, 3>& prize,
+                            plat::Bounded2<std::string, 0, 1, 0, 3>& baoInfo) = 0;
+  virtual void InitShowNext(bool show) = 0;
+  // The result data follows through GetScoreInfo.
+  virtual void InitShowEnd() = 0;
+  // Code 1: the sound switch follows g_bSound.
+  virtual void rec_state(Integer code, Integer& sound) = 0;
+  // Code 2: a seat (relative seat) is occupied or not.
+  virtual void rec_state(Integer code, bool occupied, Integer seat) = 0;
+  // Code 3: the link to the server is up or down.
+  virtual void rec_state(Integer code, bool up) = 0;
+  // False: the caller closes the component.
+  virtual bool SetUserinfo(std::string& userName, std::string& seatName, Integer seatBit,
+                           Integer seat, bool hasCredit, Byte& sex, std::string& nameTag,
+                           std::string& face) = 0;
+  virtual void ClearUser(Integer seat) = 0;
+  virtual void Ainit(const std::string& file) = 0;
+  virtual void SetKeyDown(Integer keyCode) = 0;
+  virtual void FixBuffPos() = 0;
+  virtual void UpdataMyProp(bool update) = 0;
+};
+
+// The component a client without the plug-in would hold: it accepts every call and has
+// nothing to give.
+class NullPropsComponent : public PropsComponent {
+ public:
+  void Rec_MSG(WireFrame&) override {}
+  Long CheckSendBuff() override { return 0; }
+  void GetSendBuff(plat::Bounded<Long, 0, 4>&, std::vector<Long>&, Integer&, WireFrame&,
+                   std::string&, plat::Picture&) override {}
+  Long GetScoreInfo(plat::Bounded<std::string, 0, 3>&, plat::Bounded<Double, 0, 3>&,
+                    plat::Bounded2<std::string, 0, 1, 0, 3>&) override {
+    return 0;
+  }
+  void InitShowNext(bool) override {}
+  void InitShowEnd() override {}
+  void rec_state(Integer, Integer&) override {}
+  void rec_state(Integer, bool, Integer) override {}
+  void rec_state(Integer, bool) override {}
+  bool SetUserinfo(std::string&, std::string&, Integer, Integer, bool, Byte&, std::string&,
+                   std::string&) override {
+    return false;
+  }
+  void ClearUser(Integer) override {}
+  void Ainit(const std::string&) override {}
+  void SetKeyDown(Integer) override {}
+  void FixBuffPos() override {}
+  void UpdataMyProp(bool) override {}
+};
+
+// The component, once created (set means it exists), and its state: 0 none, -1 failed or
+// starting, 1 loaded, 2 loaded with treasure-chest data; active while above 0.
+extern std::unique_ptr<PropsComponent> Prop_GameDll;
+extern Integer Prop_GameDllState;
+
+// No component and state 0, as at program start.
+void InitPropsState();

@@ -1,0 +1,69 @@
+// A props component for tests: records every call as one line of text ("rec_state 1 -1",
+// "SetKeyDown 112") and answers with values the test sets. Truth values are written as
+// -1 and 0.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "props/props_component.h"
+
+class RecordingPropsComponent : public PropsComponent {
+ public:
+  std::vector<std::string> calls;
+  Long sendBuffCount = 0;
+  Long scoreInfoResult = 0;
+  bool userinfoResult = true;
+
+  void Rec_MSG(WireFrame& msg) override { Add("Rec_MSG " + std::to_string(msg(kCmdOffset))); }
+  Long CheckSendBuff() override {
+    Add("CheckSendBuff");
+    return sendBuffCount;
+  }
+  void GetSendBuff(plat::Bounded<Long, 0, 4>&, std::vector<Long>&, Integer&, WireFrame&,
+                   std::string&, plat::Picture&) override {
+    Add("GetSendBuff");
+  }
+  Long GetScoreInfo(plat::Bounded<std::string, 0, 3>&, plat::Bounded<Double, 0, 3>&,
+                    plat::Bounded2<std::string, 0, 1, 0, 3>&) override {
+    Add("GetScoreInfo");
+    return scoreInfoResult;
+  }
+  void InitShowNext(bool show) override { Add("InitShowNext " + Truth(show)); }
+  void InitShowEnd() override { Add("InitShowEnd"); }
+  void rec_state(Integer code, Integer& sound) override {
+    Add("rec_state " + std::to_string(code) + " " + std::to_string(sound));
+  }
+  void rec_state(Integer code, bool occupied, Integer seat) override {
+    Add("rec_state " + std::to_string(code) + " " + Truth(occupied) + " " + std::to_string(seat));
+  }
+  void rec_state(Integer code, bool up) override {
+    Add("rec_state " + std::to_string(code) + " " + Truth(up));
+  }
+  bool SetUserinfo(std::string& userName, std::string& seatName, Integer seatBit, Integer seat,
+                   bool hasCredit, Byte& sex, std::string& nameTag, std::string& face) override {
+    Add("SetUserinfo " + userName + " " + seatName + " " + std::to_string(seatBit) + " " +
+        std::to_string(seat) + " " + Truth(hasCredit) + " " + std::to_string(sex) + " " + nameTag +
+        " " + face);
+    return userinfoResult;
+  }
+  void ClearUser(Integer seat) override { Add("ClearUser " + std::to_string(seat)); }
+  void Ainit(const std::string& file) override { Add("Ainit " + file); }
+  void SetKeyDown(Integer keyCode) override { Add("SetKeyDown " + std::to_string(keyCode)); }
+  void FixBuffPos() override { Add("FixBuffPos"); }
+  void UpdataMyProp(bool update) override { Add("UpdataMyProp " + Truth(update)); }
+
+ private:
+  static std::string Truth(bool b) { return b ? "-1" : "0"; }
+  void Add(std::string line) { calls.push_back(std::move(line)); }
+};
+
+// Installs a recording component as the program's props component with the given state
+// and returns it.
+inline RecordingPropsComponent& InstallRecordingProps(Integer state) {
+  auto component = std::make_unique<RecordingPropsComponent>();
+  RecordingPropsComponent& ref = *component;
+  Prop_GameDll = std::move(component);
+  Prop_GameDllState = state;
+  return ref;
+}
