@@ -1,6 +1,9 @@
 // Program-wide state: checked bounds, start values and the reset groups.
 #include <gtest/gtest.h>
 
+#include "props/props_component.h"
+#include "services/pictures.h"
+#include "services/sound.h"
 #include "state/link_state.h"
 #include "state/table_state.h"
 #include "support/game_fixture.h"
@@ -35,6 +38,11 @@ TEST_F(StateTest, StartValuesAreRestoredFromADirtiedState) {
   g_shuffleCaption(2) = "";
   g_recvBuf(34815) = 9;
   g_bReadyCount = true;
+  g_bSound = g_bMusic = FALSE16;
+  g_voicePath = "/x/";
+  InitGifTables();
+  Prop_GameDll = std::make_unique<NullPropsComponent>();
+  Prop_GameDllState = 2;
 
   InitProgramState();
 
@@ -51,6 +59,12 @@ TEST_F(StateTest, StartValuesAreRestoredFromADirtiedState) {
   EXPECT_EQ(g_shuffleCaption(2), "正在随机换座中....");
   EXPECT_EQ(g_recvBuf(34815), 0);
   EXPECT_FALSE(g_bReadyCount);
+  EXPECT_EQ(g_bSound, TRUE16);
+  EXPECT_EQ(g_bMusic, TRUE16);
+  EXPECT_EQ(g_voicePath, "");
+  EXPECT_EQ(g_paiGif(0), "") << "the picture tables are filled by start-up";
+  EXPECT_EQ(Prop_GameDll, nullptr);
+  EXPECT_EQ(Prop_GameDllState, 0);
 }
 
 TEST_F(StateTest, ResetTableStateClearsTheTasksAndTableFlagsOnly) {
