@@ -42,7 +42,9 @@ void AddWrappedText(plat::ListBox& list, const std::string& text, Integer width)
   for (std::size_t i = 0; i < n; ++i) {
     count += IsSingleByteChar(plat::CodePointToUtf8(chars[i])) ? 1 : 2;
     if (count >= width || i == n - 1) {
-      list.AddItem(" " + plat::CodePointsToUtf8(chars.substr(start, i - start + 1)));
+      std::string item(1, ' ');
+      item += plat::CodePointsToUtf8(chars.substr(start, i - start + 1));
+      list.AddItem(item);
       start = i + 1;
       count = 0;
     }
@@ -58,7 +60,9 @@ bool IsSingleByteChar(const std::string& s) {
 std::string PadLeft(const std::string& text, Integer width) {
   const std::size_t length = plat::CharCount(text);
   if (width <= 0 || length >= static_cast<std::size_t>(width)) return text;
-  return std::string(static_cast<std::size_t>(width) - length, ' ') + text;
+  std::string padded(static_cast<std::size_t>(width) - length, ' ');
+  padded += text;
+  return padded;
 }
 
 void HideActionButtons() {
