@@ -96,10 +96,8 @@ void VosSet::ShowSwitch(Integer index, long gifEntry) {
   LoadGifResource(GifId(g_switchGif(gifEntry)), "GIF", Command2(index));
 }
 
-// Mended: both branches used to set every dialect code to "00" and the branch was chosen
-// by Detail(0)'s dialect code, so the Mandarin voices could never be chosen again once
-// left. The branch now follows the voice folder in use, and the way back to the
-// local-dialect voices gives every seat its received dialect code again.
+// Mended: the branch followed Detail(0)'s dialect and both set every dialect to "00", so
+// Mandarin could not be chosen again; it now follows the voice folder and gives dialects back.
 void VosSet::SwitchDialect(bool numericCodeTest) {
   if (g_voicePath == MandarinVoiceFolder()) {
     g_voicePath = LocalVoiceFolder();
