@@ -1,0 +1,101 @@
+# Our own pictures, sounds and voices, made at build time by tools/artgen.
+#
+# Pictures: artgen draws every picture of src/services/picture_catalog into
+# <build>/art/res/GIF/<id>.png and <build>/art/res/window/<name>.png and writes art.qrc;
+# rcc turns that into one C++ source, compiled into the OBJECT library tarmj_art. Its object
+# file is handed to everything that links tarmj_qt as an INTERFACE link item, so it lands
+# on the final link line itself rather than in the static archive (where the linker would
+# drop it, nothing referring to it). Its static initialiser then registers the pictures
+# as :/res/... before main() runs: no Q_INIT_RESOURCE call is needed anywhere.
+#
+# Sounds: <build>/../common/music/*.wav, because the program looks for them in
+# <its own folder>/../common (build/debug/tarmj finds build/common).
+# Voices: <build>/../common/tarmj/ and .../mj/, target `voices`; part of ALL only when
+# espeak-ng is installed, and a clear failure when asked for without it.
+#
+# Included at the end of the top-level CMakeLists.txt, after tarmj_qt and tarmj_tests.
+
+if(NOT TARMJ_BUILD_QT OR NOT TARGET tarmj_qt)
+  return()
+endif()
+
+file(GLOB ARTGEN_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tools/artgen/*.cpp)
+add_executable(artgen ${ARTGEN_SOURCES} ${CMAKE_SOURCE_DIR}/src/services/picture_catalog.cpp)
+target_include_directories(artgen PRIVATE ${CMAKE_SOURCE_DIR}/src)
+target_link_libraries(artgen PRIVATE Qt6::Gui)
+set_target_properties(artgen PROPERTIES AUTOMOC OFF)
+
+set(ART_DIR ${CMAKE_BINARY_DIR}/art)
+get_filename_component(TARMJ_COMMON_DIR "${CMAKE_BINARY_DIR}/../common" ABSOLUTE)
+# The generator runs without a display; leak reports of the font libraries under the
+# sanitizer build are not ours to fix.
+set(ARTGEN_RUN ${CMAKE_COMMAND} -E env QT_QPA_PLATFORM=offscreen ASAN_OPTIONS=detect_leaks=0
+    $<TARGET_FILE:artgen>)
+
+# ---- pictures, embedded as Qt resources
+add_custom_command(
+  OUTPUT ${ART_DIR}/art.qrc ${ART_DIR}/pictures.stamp
+  COMMAND ${ARTGEN_RUN} --pictures ${ART_DIR} --stamp ${ART_DIR}/pictures.stamp
+  DEPENDS artgen
+  COMMENT "Drawing the pictures"
+  VERBATIM)
+add_custom_command(
+  OUTPUT ${ART_DIR}/qrc_tarmj_art.cpp
+  COMMAND Qt6::rcc --name tarmj_art --no-compress --output ${ART_DIR}/qrc_tarmj_art.cpp
+          ${ART_DIR}/art.qrc
+  DEPENDS ${ART_DIR}/art.qrc ${ART_DIR}/pictures.stamp
+  COMMENT "Embedding the pictures"
+  VERBATIM)
+add_library(tarmj_art OBJECT ${ART_DIR}/qrc_tarmj_art.cpp)
+target_link_libraries(tarmj_art PRIVATE Qt6::Core)
+set_target_properties(tarmj_art PROPERTIES AUTOMOC OFF)
+target_link_libraries(tarmj_qt INTERFACE "$<TARGET_OBJECTS:tarmj_art>")
+add_dependencies(tarmj_qt tarmj_art)
+
+# ---- table sounds
+set(ART_SOUNDS)
+foreach(name majiang dapai qupai xipai zhise tishi)
+  list(APPEND ART_SOUNDS ${TARMJ_COMMON_DIR}/music/${name}.wav)
+endforeach()
+add_custom_command(
+  OUTPUT ${ART_SOUNDS}
+  COMMAND ${ARTGEN_RUN} --sounds ${TARMJ_COMMON_DIR}
+  DEPENDS ${CMAKE_SOURCE_DIR}/tools/artgen/sounds.cpp ${CMAKE_SOURCE_DIR}/tools/artgen/sounds.h
+  COMMENT "Synthesising the table sounds"
+  VERBATIM)
+add_custom_target(art_sounds ALL DEPENDS ${ART_SOUNDS})
+
+# ---- voices (slow: several hundred espeak-ng runs, so only redone when their code changes)
+find_program(ESPEAK_NG espeak-ng)
+if(ESPEAK_NG)
+  add_custom_command(
+    OUTPUT ${ART_DIR}/voices.stamp
+    COMMAND ${ARTGEN_RUN} --voices ${TARMJ_COMMON_DIR} --espeak ${ESPEAK_NG}
+            --stamp ${ART_DIR}/voices.stamp
+    DEPENDS ${CMAKE_SOURCE_DIR}/tools/artgen/voices.cpp ${CMAKE_SOURCE_DIR}/tools/artgen/voices.h
+            ${CMAKE_SOURCE_DIR}/tools/artgen/sounds.cpp
+    COMMENT "Speaking the voice sets"
+    VERBATIM)
+  add_custom_target(voices ALL DEPENDS ${ART_DIR}/voices.stamp)
+else()
+  add_custom_target(voices
+    COMMAND ${CMAKE_COMMAND} -E echo "voices: espeak-ng is not installed (apt-get install espeak-ng)"
+    COMMAND ${CMAKE_COMMAND} -E false
+    VERBATIM)
+endif()
+
+# ---- tests
+if(TARGET tarmj_tests)
+  target_compile_definitions(tarmj_tests PRIVATE TARMJ_COMMON_DIR="${TARMJ_COMMON_DIR}")
+  add_dependencies(tarmj_tests art_sounds)
+  if(ESPEAK_NG)
+    target_compile_definitions(tarmj_tests PRIVATE TARMJ_HAVE_VOICES=1)
+    add_dependencies(tarmj_tests voices)
+  endif()
+endif()
+add_test(NAME art_reproducible
+  COMMAND ${CMAKE_COMMAND} -DARTGEN=$<TARGET_FILE:artgen> -DREFERENCE=${ART_DIR}
+          -DCOMMON=${TARMJ_COMMON_DIR} -DWORK=${CMAKE_BINARY_DIR}/art-reproducible
+          -P ${CMAKE_SOURCE_DIR}/tests/art/reproducible.cmake)
+set_tests_properties(art_reproducible PROPERTIES
+  ENVIRONMENT "QT_QPA_PLATFORM=offscreen;ASAN_OPTIONS=detect_leaks=0")
