@@ -27,10 +27,8 @@ set_target_properties(artgen PROPERTIES AUTOMOC OFF)
 
 set(ART_DIR ${CMAKE_BINARY_DIR}/art)
 get_filename_component(TARMJ_COMMON_DIR "${CMAKE_BINARY_DIR}/../common" ABSOLUTE)
-# The generator runs without a display; leak reports of the font libraries under the
-# sanitizer build are not ours to fix.
-set(ARTGEN_RUN ${CMAKE_COMMAND} -E env QT_QPA_PLATFORM=offscreen ASAN_OPTIONS=detect_leaks=0
-    $<TARGET_FILE:artgen>)
+# The generator draws without a display.
+set(ARTGEN_RUN ${CMAKE_COMMAND} -E env QT_QPA_PLATFORM=offscreen $<TARGET_FILE:artgen>)
 
 # ---- pictures, embedded as Qt resources
 add_custom_command(
@@ -97,5 +95,4 @@ add_test(NAME art_reproducible
   COMMAND ${CMAKE_COMMAND} -DARTGEN=$<TARGET_FILE:artgen> -DREFERENCE=${ART_DIR}
           -DCOMMON=${TARMJ_COMMON_DIR} -DWORK=${CMAKE_BINARY_DIR}/art-reproducible
           -P ${CMAKE_SOURCE_DIR}/tests/art/reproducible.cmake)
-set_tests_properties(art_reproducible PROPERTIES
-  ENVIRONMENT "QT_QPA_PLATFORM=offscreen;ASAN_OPTIONS=detect_leaks=0")
+set_tests_properties(art_reproducible PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")

@@ -63,7 +63,7 @@ QImage Felt(int w, int h) {
   p.setBrush(Qt::NoBrush);
   p.drawRoundedRect(QRectF(rail, rail, w - 2 * rail, h - 2 * rail), rail, rail);
   // A faint ring in the middle where the discards gather.
-  p.setPen(QPen(QColor(255, 255, 255, 16), w / 300.0));
+  p.setPen(QPen(QColor(255, 255, 255, 10), w / 300.0));
   p.drawEllipse(QPointF(cx, cy), w * 0.16, h * 0.2);
   return img;
 }
