@@ -52,6 +52,20 @@ Integer g_bHold386 = 0;
 WireFrame g_heldFrame1;
 WireFrame g_heldFrame2;
 
+std::string g_serverHost;
+Integer g_serverPort = 0;
+Integer g_proxyKind = 0;
+std::string g_proxyHost;
+Integer g_proxyPort = 0;
+std::string g_proxyUser;
+std::string g_proxyPass;
+Byte g_proxyStep = 0;
+Integer g_bViaProxy = 0;
+plat::Bounded<Byte, 0, 1023> g_proxyRecv;
+Long g_proxyRecvPos = 0;
+Long g_proxyRecvRead = 0;
+Integer g_bGameData = -1;
+
 bool g_bSendPending = false;
 Integer g_sendTicks = 0;
 bool g_bDataArrived = false;
@@ -132,6 +146,9 @@ void InitLinkState() {
   Clear(g_recvBuf, g_sendBuf, g_recvRead, g_recvWrite, g_sendRead, g_sendWrite, g_loginFrame,
         g_token, g_bConnecting, g_reconnectId, g_bCanRecon, g_reconnectSecs, g_reconnectTries,
         g_silenceTicks, g_chatText, g_bHold129, g_bHold386, g_heldFrame1, g_heldFrame2);
+  Clear(g_serverHost, g_serverPort, g_proxyKind, g_proxyHost, g_proxyPort, g_proxyUser, g_proxyPass,
+        g_proxyStep, g_bViaProxy, g_proxyRecv, g_proxyRecvPos, g_proxyRecvRead);
+  g_bGameData = -1;
 
   StopSchedulerTasks();
   Clear(g_speakIndex, g_chatFlash);

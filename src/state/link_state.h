@@ -48,6 +48,23 @@ extern Integer g_bHold386;
 extern WireFrame g_heldFrame1;
 extern WireFrame g_heldFrame2;
 
+// ---- connection settings (command line) and the SOCKS5 handshake
+extern std::string g_serverHost;  // dotted IPv4 text when a proxy is used
+extern Integer g_serverPort;
+extern Integer g_proxyKind;  // 0 direct, 5 SOCKS5
+extern std::string g_proxyHost;
+extern Integer g_proxyPort;
+extern std::string g_proxyUser;
+extern std::string g_proxyPass;
+extern Byte g_proxyStep;
+extern Integer g_bViaProxy;
+constexpr Long kProxyBufSize = 1024;
+extern plat::Bounded<Byte, 0, 1023> g_proxyRecv;
+extern Long g_proxyRecvPos;   // write position
+extern Long g_proxyRecvRead;  // where the reply being judged starts
+// -1: socket bytes go to the receive ring; 0: to g_proxyRecv while the handshake runs.
+extern Integer g_bGameData;
+
 // ---- scheduler tasks: a run flag and a tick counter each
 extern bool g_bSendPending;
 extern Integer g_sendTicks;
