@@ -82,6 +82,12 @@ else()
     VERBATIM)
 endif()
 
+# ---- review sheets, made on request: cmake --build <dir> --target art_contact_sheets
+add_custom_target(art_contact_sheets
+  COMMAND ${ARTGEN_RUN} --contact-sheets ${ART_DIR}/sheets
+  COMMENT "Review sheets in ${ART_DIR}/sheets"
+  VERBATIM)
+
 # ---- tests
 if(TARGET tarmj_tests)
   target_compile_definitions(tarmj_tests PRIVATE TARMJ_COMMON_DIR="${TARMJ_COMMON_DIR}")

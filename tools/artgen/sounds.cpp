@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 
 #include "painting.h"
@@ -217,9 +218,17 @@ bool WriteWav(const std::string& path, const std::vector<std::int16_t>& samples)
   Put(out, dataBytes, 4);
   for (std::int16_t s : samples)
     Put(out, static_cast<std::uint16_t>(s), 2);
-  std::ofstream f(path, std::ios::binary | std::ios::trunc);
-  f.write(out.data(), static_cast<std::streamsize>(out.size()));
-  return static_cast<bool>(f);
+  // Written aside and renamed: two build trees share the common folder, and a reader must
+  // never see half a file.
+  std::string part = path + ".part";
+  {
+    std::ofstream f(part, std::ios::binary | std::ios::trunc);
+    f.write(out.data(), static_cast<std::streamsize>(out.size()));
+    if (!f) return false;
+  }
+  std::error_code ec;
+  std::filesystem::rename(part, path, ec);
+  return !ec;
 }
 
 const std::vector<TableSound>& TableSounds() {
