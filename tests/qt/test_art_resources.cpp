@@ -1,0 +1,63 @@
+// The generated pictures as the Qt backend loads them from the program's resources.
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QImage>
+#include <set>
+#include <vector>
+
+#include "platform/qt/qt_picture.h"
+#include "qt_fixture.h"
+#include "services/picture_catalog.h"
+
+namespace {
+
+using ArtResources = QtTest;
+
+TEST_F(ArtResources, EveryCataloguedPictureLoadsAtItsSize) {
+  for (const auto& spec : svc::ResourcePictures()) {
+    plat::Picture pic = P().ResourcePicture(spec.id, "GIF");
+    ASSERT_NE(pic, nullptr) << spec.id;
+    EXPECT_EQ(pic->Width(), spec.width) << spec.id;
+    EXPECT_EQ(pic->Height(), spec.height) << spec.id;
+  }
+  for (const auto& spec : svc::WindowPictures()) {
+    plat::Picture pic = P().NamedPicture(spec.name);
+    ASSERT_NE(pic, nullptr) << spec.name;
+    EXPECT_EQ(pic->Width(), spec.width) << spec.name;
+    EXPECT_EQ(pic->Height(), spec.height) << spec.name;
+  }
+}
+
+TEST_F(ArtResources, NothingOutsideTheCatalogueIsEmbedded) {
+  // Callers rely on 160 and 418..420 failing to load.
+  for (int id : {160, 418, 419, 420, 121, 122, 138, 139, 140, 177, 182,
+                 399, 400, 411, 417, 452, 500, 546, 549, 569, 570, 607}) {
+    EXPECT_EQ(P().ResourcePicture(id, "GIF"), nullptr) << id;
+  }
+  for (int id = 1; id < 1000; ++id) {
+    bool embedded = QFile::exists(QStringLiteral(":/res/GIF/%1.png").arg(id));
+    EXPECT_EQ(embedded, svc::FindResourcePicture(id) != nullptr) << id;
+  }
+}
+
+TEST_F(ArtResources, TilesOfAViewAreAllDifferent) {
+  // A slip in the face dispatch would draw two tiles alike.
+  for (int view = 0; view < svc::kTileViews; ++view) {
+    std::set<std::size_t> seen;
+    std::vector<int> ids;
+    for (int entry = 0; entry < 36; ++entry)
+      ids.push_back(201 + 36 * view + entry);
+    for (int rank = 1; rank <= 9; ++rank)
+      ids.push_back(501 + 9 * view + rank - 1);
+    for (int id : ids) {
+      const plat::QtPictureData* pic = plat::QtPicture(P().ResourcePicture(id, "GIF"));
+      ASSERT_NE(pic, nullptr) << id;
+      const QImage& img = pic->Image();
+      EXPECT_TRUE(seen.insert(qHashBits(img.constBits(), img.sizeInBytes())).second)
+          << "tile " << id << " looks like another tile of view " << view;
+    }
+  }
+}
+
+}  // namespace
