@@ -14,6 +14,11 @@ const std::string kCommon = TARMJ_COMMON_DIR;
 #else
 const std::string kCommon;
 #endif
+#ifdef TARMJ_HAVE_VOICES
+constexpr bool kHaveVoices = true;
+#else
+constexpr bool kHaveVoices = false;
+#endif
 
 double Seconds(const plat::WavData& w) {
   return static_cast<double>(w.pcm.size()) / (w.sampleRate * w.channels * w.bitsPerSample / 8);
@@ -60,9 +65,7 @@ std::vector<std::string> Endings() {
 }
 
 TEST(GeneratedSounds, VoiceSetsFollowTheNameRule) {
-#ifndef TARMJ_HAVE_VOICES
-  GTEST_SKIP() << "espeak-ng was not available at build time";
-#else
+  if (!kHaveVoices) GTEST_SKIP() << "espeak-ng was not available at build time";
   int checked = 0;
   for (const char* folder : {"tarmj", "mj"}) {
     for (const char* code : {"10", "20", "30"}) {
@@ -79,7 +82,6 @@ TEST(GeneratedSounds, VoiceSetsFollowTheNameRule) {
     }
   }
   EXPECT_EQ(checked, 2 * 3 * 2 * 2 * 56);
-#endif
 }
 
 }  // namespace
