@@ -1,0 +1,29 @@
+// Placeholders of the chat subsystem's services until it lands.
+#include "chat/chat.h"
+
+std::string FilterChatText(const std::string& text) {
+  // PENDING: removes each word of the fixed list of 15 (case-sensitive, in its order).
+  return text;
+}
+
+void AddToChatLog(const std::string&) {
+  // PENDING: AddWrappedText(Talk.Text1, text, 46), then TopIndex = ListCount - 1.
+}
+
+std::string QuickPhrase(Integer, Long) {
+  // PENDING: entry index of huifu.List1 or huifu.List2, loading the hidden window first.
+  return "";
+}
+
+void FocusChatBox() {
+  // PENDING: SetFocus on the main window's chat box Chat.
+}
+
+void CreateSpeakBox(Integer) {
+  // PENDING: creates the frmSpeakBox tagged "speak" & seat beside that seat; faults ignored.
+}
+
+void ShowSpeakBox(Integer, const std::string&, Integer, Integer, Integer, Long) {
+  // PENDING: finds the bubble tagged "speak" & seat, calls its showMe with these values and
+  // makes it visible.
+}

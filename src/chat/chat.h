@@ -1,0 +1,22 @@
+// What the chat subsystem gives the wire link: the word filter, the chat log, the
+// quick-phrase lists, the chat box and the speech bubbles.
+#pragma once
+
+#include <string>
+
+#include "state/types.h"
+
+// The text without the filtered words.
+std::string FilterChatText(const std::string& text);
+// A received chat line into the chat log window, scrolled to it.
+void AddToChatLog(const std::string& text);
+// Entry index (0-based) of quick-phrase list 0 (text phrases) or 1 (voice phrases); ""
+// when there is no such entry.
+std::string QuickPhrase(Integer list, Long index);
+// The focus into the main window's chat box.
+void FocusChatBox();
+// The speech-bubble window of a relative seat, unless it exists.
+void CreateSpeakBox(Integer seat);
+// The bubble of a relative seat shows text with its fade-in, show time and fade-out.
+void ShowSpeakBox(Integer seat, const std::string& text, Integer maxAlpha, Integer fadeInStep,
+                  Integer fadeOutStep, Long showTime);

@@ -1,0 +1,10 @@
+// What the result windows (the score sheet Score and the hand board Hero) give the other
+// subsystems.
+#pragma once
+
+#include <string>
+
+#include "state/types.h"
+
+// A seat's avatar (GIF resource id) and name on both windows.
+void ShowPlayerOnResultWindows(Integer seat, long touGifId, const std::string& username);
