@@ -1,0 +1,202 @@
+// Player-detail decoding.
+#include "net/player_detail.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+#include "net/frame_text.h"
+#include "results/result_windows.h"
+#include "services/pictures.h"
+#include "services/sound.h"
+#include "state/table_state.h"
+#include "table/table_layout.h"
+#include "ui/main_form.h"
+
+namespace {
+
+// Areas of the frame, first and last byte.
+struct Area {
+  int first, last;
+};
+constexpr Area kUsername{16, 47};
+constexpr Area kFace{48, 63};
+constexpr int kSex = 64;
+constexpr Area kLocation{72, 79};
+constexpr Area kScore{80, 87};
+constexpr Area kCredit{88, 95};
+constexpr Area kUcoin{96, 103};
+constexpr Area kExtraText{112, 127};
+constexpr Area kLoginCount{152, 155};
+constexpr Area kDropCount{156, 159};
+constexpr Area kWinCount{160, 163};
+constexpr Area kLoseCount{164, 167};
+constexpr Area kUserKey{168, 183};
+constexpr Area kNameTag{184, 207};
+constexpr Area kVoiceDialect{210, 217};
+constexpr Area kVoiceCode{218, 225};
+constexpr Area kUserId{226, 233};
+
+constexpr Integer kWallSize = 146;
+
+std::string ByteText(const WireFrame& f, Area a) {
+  std::string s;
+  for (int i = a.first; i <= a.last && f(i) != 0; ++i)
+    s += ByteChar(f(i));
+  return s;
+}
+
+std::string PairText(const WireFrame& f, Area a) {
+  std::string s;
+  for (int i = a.first; i + 1 <= a.last && f(i) != 0; i += 2)
+    s += PairChar(f(i), f(i + 1));
+  return s;
+}
+
+// A byte below 128 is a character; 128 or more starts a pair, except in the last byte.
+std::string MixedText(const WireFrame& f, Area a) {
+  std::string s;
+  for (int i = a.first; i <= a.last && f(i) != 0;) {
+    if (f(i) < 0x80 || i == a.last) {
+      s += ByteChar(f(i));
+      i += 1;
+    } else {
+      s += PairChar(f(i), f(i + 1));
+      i += 2;
+    }
+  }
+  return s;
+}
+
+// An unsigned little-endian number of up to 64 bits, held as a float.
+Double UnsignedLE(const WireFrame& f, Area a) {
+  Double v = 0;
+  for (int i = a.last; i >= a.first; --i)
+    v = v * 256 + f(i);
+  return v;
+}
+
+// A signed 32-bit little-endian number.
+Long SignedLE32(const WireFrame& f, Area a) {
+  std::uint32_t v = 0;
+  for (int i = a.last; i >= a.first; --i)
+    v = v << 8 | f(i);
+  return static_cast<Long>(v);
+}
+
+Long NonNegativeMod(Long a, Long m) {
+  const Long r = a % m;
+  return r < 0 ? r + m : r;
+}
+
+// The watch-mode avatar: (second character) - 1, plus 5 for a "w" face.
+Integer AvatarNumber(const std::string& face) {
+  if (face.size() < 2 || face[1] < '0' || face[1] > '9') return 0;
+  const Integer n = static_cast<Integer>(face[1] - '0' - 1 + (face[0] == 'w' ? 5 : 0));
+  return n >= 0 && n <= 19 ? n : 0;
+}
+
+// A number as the original wrote it in text: whole numbers below 10^15 in full, others
+// with 15 significant digits.
+std::string NumberText(Double v) {
+  if (std::fabs(v) < 1e15 && v == std::floor(v)) return std::to_string(static_cast<long long>(v));
+  char buffer[32];
+  std::snprintf(buffer, sizeof buffer, "%.15G", v);
+  return buffer;
+}
+
+bool IsAsciiAlnum(const std::string& s) {
+  return std::all_of(s.begin(), s.end(), [](char c) {
+    return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+  });
+}
+
+// Step 2: the relative seat of seat bits s from the watched player's u; -1 for none.
+int SeatFrom(Byte s, Byte u) {
+  if (s == 2 * u || (s == 1 && u == 8)) return 3;
+  if (s == 4 * u || u == 4 * s) return 2;
+  if (u == 2 * s || (s == 8 && u == 1)) return 1;
+  return -1;
+}
+
+}  // namespace
+
+// Mended: a count whose top byte was 128 or more overflowed and ended the program; the
+// counts are read as the signed 32-bit numbers they are.
+void ReadPlayerDetail(PlayerDetail& rec, const WireFrame& frame) {
+  rec.userKey = ByteText(frame, kUserKey);
+  rec.username = MixedText(frame, kUsername);  // GBK, mixed single and double bytes
+  rec.face = ByteText(frame, kFace);           // "m" or "w" and a digit
+  if (rec.face.empty()) rec.face = "m1";
+  rec.sex = frame(kSex);  // 0..255, not 0 for male
+  rec.location = PairText(frame, kLocation);
+  rec.score = UnsignedLE(frame, kScore);  // 0..2^64-1
+  rec.credit = UnsignedLE(frame, kCredit);
+  rec.ucoin = UnsignedLE(frame, kUcoin);
+  rec.extraText = PairText(frame, kExtraText);
+  rec.loginCount = SignedLE32(frame, kLoginCount);  // -2^31..2^31-1 each
+  rec.dropCount = SignedLE32(frame, kDropCount);
+  rec.winCount = SignedLE32(frame, kWinCount);
+  rec.loseCount = SignedLE32(frame, kLoseCount);
+  rec.nameTag = PairText(frame, kNameTag);
+  rec.voiceDialect = ByteText(frame, kVoiceDialect);  // any bytes; VoiceFile checks them
+  rec.voiceCode = ByteText(frame, kVoiceCode);
+  rec.userId = UnsignedLE(frame, kUserId);
+}
+
+// Mended: an avatar code that was not a number in 0..19 ended the program, and dice that
+// made the wall start negative put it outside the wall; the avatar is then 0 and the
+// remainders are taken non-negative.
+void SeatWatchedPlayers() {
+  plat::Bounded<PlayerDetail, 0, 3> local;
+  for (int k = 0; k <= 3; ++k)
+    ReadPlayerDetail(local(k), g_collectBuf.Row(k));
+
+  for (int k = 0; k <= 3; ++k) {
+    if (local(k).userId != Detail(0).userId) continue;
+    custom(0).seat = g_collectBuf(k, kSeatOffset) & 15;
+    custom(0).name = local(k).userKey;
+    ShowZhiNan();
+    Detail(0) = local(k);
+    for (int j = 0; j <= 3; ++j) {
+      const Byte s = g_collectBuf(j, kSeatOffset) & 15;
+      g_collectBuf(j, kSeatOffset) = s;
+      const int rel = SeatFrom(s, custom(0).seat);
+      if (rel < 0) continue;
+      custom(rel).seat = s;
+      custom(rel).name = local(j).userKey;
+      Detail(rel) = local(j);
+    }
+    break;
+  }
+
+  for (int q = 0; q <= 3; ++q) {
+    if (custom(q).seat != g_restoreDealer) continue;
+    custom(q).dealer = TRUE16;
+    const Long d0 = g_restoreDice(0);
+    const Long d1 = g_restoreDice(1);
+    g_wallHead = static_cast<Integer>(
+        NonNegativeMod((NonNegativeMod(q + 13 - d0, 4) * 17 + d0 + d1) * 2, kWallSize));
+    g_wallTail = static_cast<Integer>((g_wallHead + 144) % kWallSize);
+    break;
+  }
+
+  MainFormT& form = MainForm();
+  for (int i = 0; i <= 3; ++i) {
+    const PlayerDetail& d = Detail(i);
+    const long avatar = GifId(g_touGif(AvatarNumber(d.face)));
+    LoadGifResource(avatar, "GIF", form.Tou(i));
+    ShowPlayerOnResultWindows(static_cast<Integer>(i), avatar, d.username);
+    form.Nid(i).SetCaption("[" + d.nameTag + "] " + d.username);
+    form.Cash(i).SetCaption(NumberText(d.ucoin) + "金币");
+    form.Level(i).SetCaption(d.extraText);
+  }
+}
+
+// Mended: the server's dialect and voice codes went into the path as they came, so a code
+// could lead the path out of the voice folder; only letters and digits make a name.
+std::string VoiceFile(const PlayerDetail& d, const std::string& ending) {
+  if (!IsAsciiAlnum(d.voiceDialect) || !IsAsciiAlnum(d.voiceCode)) return "";
+  return g_voicePath + "v" + d.voiceDialect + d.voiceCode + std::to_string(d.sex) +
+         std::to_string(d.voiceFlag) + ending;
+}

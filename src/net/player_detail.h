@@ -1,0 +1,19 @@
+// Player-detail frames: decoding one into a PlayerDetail, seating the four players of a
+// watched table, and the voice-file name of a player.
+#pragma once
+
+#include <string>
+
+#include "state/records.h"
+#include "state/wire.h"
+
+// Overwrites every decoded field of rec from the frame; voiceFlag and tilesShown keep
+// their values.
+void ReadPlayerDetail(PlayerDetail& rec, const WireFrame& frame);
+// Watch mode, once the four detail frames are in g_collectBuf: finds the watched player,
+// seats everyone relative to him, marks the dealer, sets the wall start and shows the
+// four avatars, names, coins and titles.
+void SeatWatchedPlayers();
+// The player's voice file: g_voicePath & "v" & dialect & code & sex & flag & ending.
+// Empty (play nothing) when the dialect or voice code is not ASCII letters and digits.
+std::string VoiceFile(const PlayerDetail& d, const std::string& ending);

@@ -1,0 +1,175 @@
+// Frame receive and header parse.
+#include "net/recv_frame.h"
+
+#include "chat/chat.h"
+#include "net/frame_text.h"
+#include "net/player_detail.h"
+#include "platform/platform.h"
+#include "platform/text.h"
+#include "props/props_component.h"
+#include "services/codes.h"
+#include "services/sound.h"
+#include "state/table_state.h"
+#include "ui/main_form.h"
+
+namespace {
+
+// Instruction 3: the name's bytes.
+constexpr int kNameOffset = 16;
+constexpr int kNameBytes = 16;
+// Instruction 19: the text, whose last lead byte may take byte 216 as its second byte,
+// and the props mark.
+constexpr int kChatTextOffset = 16;
+constexpr int kChatTextBytes = 200;
+constexpr int kPropsMarkOffset = 236;
+constexpr Long kPropsMarkFrame = 272;
+constexpr Long kPropsMarkBody = 260;
+// Instruction 19's value(0): the quick-phrase list of a phrase (free text is 0, phrase 0).
+constexpr Integer kTextPhrases = 0;
+constexpr Integer kVoicePhrases = 1;
+
+constexpr std::size_t kTickerChars = 45;
+constexpr Long kVoiceVolume = 3000;
+
+// The header, every field with its range; the dispatcher reads these fields from Rinfo.
+void ParseHeader(const WireFrame& f, InstrRecord& rec) {
+  rec.cmd = f(kCmdOffset);         // 0..255; the high byte (2) is never read
+  rec.type = f(kTypeOffset);       // 0..255
+  rec.seat = f(kSeatOffset) & 15;  // 0..15: a seat bit, or seat bits
+  rec.extra = f(kExtraOffset);     // 0..255
+  const bool isSigned = rec.cmd == INS_REVEAL_HANDS || rec.cmd == INS_SEAT_RESULT;
+  for (int i = 0; i <= 3; ++i) {
+    const Byte hi = f(kValueOffset + 2 * i);
+    const Byte lo = f(kValueOffset + 2 * i + 1);
+    // -32768..32767 for instructions 15 and 17; 0..255 (the low byte) for the rest.
+    rec.value(i) = isSigned ? static_cast<Integer>(static_cast<std::uint16_t>(hi << 8 | lo)) : lo;
+  }
+}
+
+void AppendPlayerName() {
+  std::string& name = g_userNames(BitIndex(Rinfo.seat));
+  for (int i = kNameOffset; i < kNameOffset + kNameBytes && Msg(i) != 0; ++i)
+    name += ByteChar(Msg(i));
+}
+
+bool IsPropsMessage() {
+  const Long mark = static_cast<Long>(static_cast<std::uint32_t>(Msg(kPropsMarkOffset)) << 24 |
+                                      Msg(kPropsMarkOffset + 1) << 16 |
+                                      Msg(kPropsMarkOffset + 2) << 8 | Msg(kPropsMarkOffset + 3));
+  return mark == kPropsMarkFrame || mark == kPropsMarkBody;
+}
+
+std::string ChatText() {
+  int end = kChatTextOffset;
+  while (end < kChatTextOffset + kChatTextBytes && Msg(end) != 0)
+    end += Msg(end) < 0x80 ? 1 : 2;
+  return GbkTextToNul(Msg.Raw().data() + kChatTextOffset,
+                      static_cast<std::size_t>(end - kChatTextOffset));
+}
+
+void ReplaceAll(std::string& text, const std::string& from, const std::string& to) {
+  for (std::size_t at = text.find(from); at != std::string::npos;
+       at = text.find(from, at + to.size()))
+    text.replace(at, from.size(), to);
+}
+
+// The own player appears as "你".
+void NameOwnPlayer(std::string& text) {
+  const PlayerDetail& own = Detail(0);
+  ReplaceAll(text, "[" + own.nameTag + "]" + own.username, "你");
+  if (own.username.empty() || text.starts_with("系统提示")) return;
+  if (const std::size_t at = text.find(own.username); at != std::string::npos)
+    text.replace(at, own.username.size(), "你");
+}
+
+void RaiseBubble() {
+  const Integer list = Rinfo.value(0);
+  const std::string phrase = QuickPhrase(list, Rinfo.value(3) - 1);
+  if (phrase.empty() || MainForm().WindowState() != 0 || g_bSpeakBox != -1) return;
+  CreateSpeakBox(Rinfo.seat);
+  FocusChatBox();
+  ShowSpeakBox(Rinfo.seat, phrase, 210, 8, 4, 2000);
+}
+
+// Mended: other players' voice phrases played with the sound switched off; they follow
+// g_bSound like every other sound.
+void PlayVoicePhrase() {
+  if (g_bSound == 0) return;
+  const std::string file =
+      VoiceFile(Detail(Rinfo.seat), "d" + std::to_string(Rinfo.value(3)) + ".wav");
+  if (file.empty()) return;
+  StopWave();
+  PlayWave(file, false);
+  SetWaveVolume(kVoiceVolume);
+}
+
+void ShowChatFrame() {
+  if (IsPropsMessage()) {
+    if (Prop_GameDllState > 0 && Prop_GameDll) Prop_GameDll->Rec_MSG(Msg);
+    return;
+  }
+  std::string text = ChatText();
+  Rinfo.seat = static_cast<Byte>(RelativeSeat(Rinfo.seat));
+
+  const bool phrase = Rinfo.value(0) == kTextPhrases || Rinfo.value(0) == kVoicePhrases;
+  // From the bubble on, a phrase frame's display faults are passed over.
+  auto step = [phrase](auto&& fn) {
+    if (!phrase) {
+      fn();
+      return;
+    }
+    try {
+      fn();
+    } catch (const plat::RuntimeFailure&) {
+    }
+  };
+  if (phrase) step(RaiseBubble);
+  if (Rinfo.value(0) == kVoicePhrases && Rinfo.seat != 0) step(PlayVoicePhrase);
+  step([&] { NameOwnPlayer(text); });
+  step([&] { text = FilterChatText(text); });
+  step([&] { AddToChatLog(text); });
+  step([&] { AddTickerLine(plat::CharSub(text, 0, kTickerChars)); });
+  if (Rinfo.seat != 0) g_chatFlash = 8;
+}
+
+}  // namespace
+
+void RecvFrame(FrameRing& ring) {
+  const Long r = g_recvRead;
+  try {
+    for (int i = 0; i < kFrameSize; ++i)
+      Msg(i) = ring((r + i) % kRingSize);
+    ParseHeader(Msg, Rinfo);
+    if (Rinfo.cmd == INS_PLAYER_NAME) AppendPlayerName();
+    if (Rinfo.cmd == INS_CHAT) ShowChatFrame();
+  } catch (const plat::RuntimeFailure&) {
+    plat::Plat().MessageBox("fail jiema", "");
+    plat::Plat().EndProgram("RecvFrame: fail jiema");
+  }
+  g_recvRead = (r + kFrameSize) % kRingSize;
+}
+
+void TakeToken() {
+  // The reconnect answer is the one frame whose token the server does not mean to change.
+  if (Msg(kCmdOffset) == INS_RECONNECT_RESULT) return;
+  g_token(0) = Msg(kTokenOffset);
+  g_token(1) = Msg(kTokenOffset + 1);
+}
+
+void AddTickerLine(const std::string& text) {
+  plat::ListBox& upper = MainForm().Sysmsg(0);
+  plat::ListBox& lower = MainForm().Sysmsg(1);
+  if (lower.ListCount() > 0) {
+    const std::string previous = lower.List(0);
+    upper.Clear();
+    upper.AddItem(previous);
+    lower.Clear();
+    lower.AddItem(text);
+  } else if (upper.ListCount() > 0) {
+    lower.Clear();
+    lower.AddItem(text);
+  } else {
+    upper.Clear();
+    upper.AddItem(text);
+  }
+}

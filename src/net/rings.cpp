@@ -1,0 +1,82 @@
+// The frame rings and the socket events.
+#include "net/rings.h"
+
+#include "net/hall_link.h"
+#include "net/socks5.h"
+#include "platform/platform.h"
+#include "ui/main_form.h"
+
+namespace {
+
+Long Waiting(Long read, Long write) {
+  return (write + kRingSize - read) % kRingSize;
+}
+
+void Overflow(const char* where) {
+  RestoreHall();
+  plat::Plat().EndProgram(where);
+}
+
+}  // namespace
+
+void ResetNetBuffers() {
+  g_recvRead = 0;
+  g_recvWrite = 0;
+  g_sendRead = 0;
+  g_sendWrite = 0;
+}
+
+void DropPartialFrame() {
+  const Long partial = RecvBytesWaiting() % kFrameSize;
+  g_recvWrite = (g_recvWrite + kRingSize - partial) % kRingSize;
+}
+
+Long RecvBytesWaiting() {
+  return Waiting(g_recvRead, g_recvWrite);
+}
+
+Long SendBytesWaiting() {
+  return Waiting(g_sendRead, g_sendWrite);
+}
+
+void AppendToRecvRing(const Byte* data, std::size_t size) {
+  for (std::size_t i = 0; i < size; ++i) {
+    g_recvBuf(g_recvWrite) = data[i];
+    g_recvWrite = (g_recvWrite + 1) % kRingSize;
+    if (g_recvWrite == g_recvRead) Overflow("receive ring overflow");
+  }
+  g_bDataArrived = true;
+  g_recvTicks = 0;
+}
+
+// Mended: the send ring had no bound, so a 129th waiting frame overwrote unsent ones; a
+// frame that would reach unsent data is now dropped instead.
+bool AppendToSendRing(const WireFrame& frame) {
+  if (SendBytesWaiting() + kFrameSize >= kRingSize) return false;
+  for (Byte b : frame) {
+    g_sendBuf(g_sendWrite) = b;
+    g_sendWrite = (g_sendWrite + 1) % kRingSize;
+  }
+  return true;
+}
+
+void Winsock1_DataArrival(long /*bytesTotal*/) {
+  MainFormT& form = MainForm();
+  const plat::Bytes bytes = form.Winsock1.GetData();
+  // The mode is taken once per arrival: bytes that follow the proxy's last reply in the
+  // same arrival are the handshake's to pass on.
+  if (g_bGameData != 0) {
+    AppendToRecvRing(bytes.data(), bytes.size());
+    return;
+  }
+  for (Byte b : bytes) {
+    g_proxyRecv(g_proxyRecvPos) = b;
+    g_proxyRecvPos = (g_proxyRecvPos + 1) % kProxyBufSize;
+    if (g_proxyRecvPos == g_proxyRecvRead) Overflow("handshake buffer overflow");
+  }
+  HandleProxyReply(g_proxyStep, g_proxyRecv, form.Winsock1);
+}
+
+void Winsock1_Close() {
+  MainForm().Winsock1.Close();
+}

@@ -1,0 +1,31 @@
+// The receive and send rings between the socket and the rest of the program, and the
+// socket's two events that feed the receive ring or the SOCKS5 handshake buffer.
+#pragma once
+
+#include "platform/bounded.h"
+#include "state/link_state.h"
+#include "state/wire.h"
+
+using FrameRing = plat::Bounded<Byte, 0, kRingSize - 1>;
+
+// Empties both rings: data still in either is discarded.
+void ResetNetBuffers();
+// Drops the bytes of an incomplete frame at the end of the receive ring; whole frames
+// stay. Every new connection attempt calls it (or ResetNetBuffers), so the start of a new
+// connection's first frame is never glued to the tail of the old one.
+void DropPartialFrame();
+
+// Bytes that wait in each ring; a frame waits when at least kFrameSize do.
+Long RecvBytesWaiting();
+Long SendBytesWaiting();
+
+// Appends bytes to the receive ring and arms the receive task. The byte that would fill
+// the ring restores the hall and ends the program.
+void AppendToRecvRing(const Byte* data, std::size_t size);
+// Appends a frame to the send ring. Refused (false, nothing written) when the ring holds
+// 127 unsent frames already.
+bool AppendToSendRing(const WireFrame& frame);
+
+// The socket's events: bytes arrived; the peer closed the connection.
+void Winsock1_DataArrival(long bytesTotal);
+void Winsock1_Close();

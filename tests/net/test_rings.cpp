@@ -1,0 +1,123 @@
+// The rings: what arrivals append, when a frame is whole, overflow and the send ring's
+// bound.
+#include <gtest/gtest.h>
+
+#include "net/recv_frame.h"
+#include "net/rings.h"
+#include "net/send_frame.h"
+#include "state/table_state.h"
+#include "support/frame_builder.h"
+#include "support/link_fixture.h"
+
+namespace {
+
+class Rings : public LinkTest {};
+
+TEST_F(Rings, EveryByteOfAnArrivalIsAppended) {
+  for (std::size_t size : {1u, 271u, 273u}) {
+    SCOPED_TRACE(size);
+    InitLinkState();
+    Connect();
+    Arrive(plat::Bytes(size, 0x5A));
+    EXPECT_EQ(RecvBytesWaiting(), static_cast<Long>(size));
+    EXPECT_TRUE(g_bDataArrived);
+    EXPECT_EQ(g_recvTicks, 0);
+  }
+}
+
+TEST_F(Rings, FrameIsTakenWhenItsLastByteArrives) {
+  Connect();
+  const plat::Bytes stream = Stream({Frame(7).Seat(2), Frame(9).Seat(4)});
+  Arrive(plat::Bytes(stream.begin(), stream.begin() + 1));
+  Arrive(plat::Bytes(stream.begin() + 1, stream.begin() + 271));
+  EXPECT_LT(RecvBytesWaiting(), kFrameSize);
+
+  Arrive(plat::Bytes(stream.begin() + 271, stream.begin() + 544));
+  ASSERT_GE(RecvBytesWaiting(), kFrameSize);
+  RecvFrame(g_recvBuf);
+  EXPECT_EQ(Rinfo.cmd, 7);
+  EXPECT_EQ(Rinfo.seat, 2);
+  ASSERT_GE(RecvBytesWaiting(), kFrameSize);
+  RecvFrame(g_recvBuf);
+  EXPECT_EQ(Rinfo.cmd, 9);
+  EXPECT_EQ(RecvBytesWaiting(), 0);
+}
+
+TEST_F(Rings, OverflowRestoresTheHallAndEnds) {
+  Connect();
+  for (int i = 0; i < 127; ++i)
+    Arrive(Frame(2).ToBytes());
+  Arrive(plat::Bytes(271, 0));
+  EXPECT_FALSE(P().ended);
+  EXPECT_THROW(Arrive(plat::Bytes(1, 0)), plat::ProgramEnded);
+  EXPECT_TRUE(P().ended);
+  EXPECT_TRUE(HallRestored());
+}
+
+TEST_F(Rings, ReadingMakesRoomAgain) {
+  Connect();
+  for (int i = 0; i < 127; ++i)
+    Arrive(Frame(2).ToBytes());
+  RecvFrame(g_recvBuf);
+  Arrive(Frame(5).ToBytes());
+  Arrive(plat::Bytes(271, 0));
+  EXPECT_FALSE(P().ended);
+  EXPECT_EQ(RecvBytesWaiting(), 127 * kFrameSize + 271);
+}
+
+TEST_F(Rings, SendRingKeepsAtMost127FramesAndDropsTheRest) {
+  InstrRecord keepAlive;
+  keepAlive.cmd = CMD_KEEPALIVE;
+  for (int i = 0; i < 127; ++i) {
+    keepAlive.value(3) = static_cast<Integer>(i);
+    SendInstruction(keepAlive);
+  }
+  EXPECT_EQ(SendBytesWaiting(), 127 * kFrameSize);
+  keepAlive.value(3) = 999;
+  SendInstruction(keepAlive);
+  EXPECT_EQ(SendBytesWaiting(), 127 * kFrameSize);
+  // The oldest unsent frame is still the first one queued.
+  EXPECT_EQ(g_sendBuf(g_sendRead + kValueOffset + 7), 0);
+  EXPECT_EQ(g_sendBuf(kValueOffset + 7 + 126 * kFrameSize), 126);
+
+  g_sendRead = kFrameSize;  // the send task took one
+  SendInstruction(keepAlive);
+  EXPECT_EQ(SendBytesWaiting(), 127 * kFrameSize);
+}
+
+TEST_F(Rings, NewConnectionDropsOnlyTheIncompleteTail) {
+  Connect();
+  Arrive(Stream({Frame(3), Frame(4)}));
+  Arrive(plat::Bytes(100, 0xEE));
+  DropPartialFrame();
+  EXPECT_EQ(RecvBytesWaiting(), 2 * kFrameSize);
+
+  Arrive(Frame(5).ToBytes());
+  RecvFrame(g_recvBuf);
+  RecvFrame(g_recvBuf);
+  RecvFrame(g_recvBuf);
+  EXPECT_EQ(Rinfo.cmd, 5);
+}
+
+TEST_F(Rings, ResetNetBuffersDiscardsBothRings) {
+  Connect();
+  Arrive(Frame(3).ToBytes());
+  InstrRecord ready;
+  ready.cmd = CMD_READY;
+  SendInstruction(ready);
+  ResetNetBuffers();
+  EXPECT_EQ(RecvBytesWaiting(), 0);
+  EXPECT_EQ(SendBytesWaiting(), 0);
+  EXPECT_EQ(g_recvRead, 0);
+  EXPECT_EQ(g_sendWrite, 0);
+}
+
+TEST_F(Rings, PeerCloseOnlyClosesTheSocket) {
+  plat::HeadlessSocket& peer = Connect();
+  peer.PeerClose();
+  P().RunPending();
+  EXPECT_EQ(MainForm().Winsock1.State(), plat::kSockClosed);
+  EXPECT_FALSE(P().ended);
+}
+
+}  // namespace
