@@ -1,0 +1,39 @@
+// Fonts and colours of the window layouts.
+#include "platform/qt/qt_fonts.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+namespace plat {
+
+QString FontFamilyFor(const std::string& designName) {
+  // The layouts name the Chinese system font of the original machines; the one font every
+  // Linux desktop of ours has with the same coverage stands in for it.
+  if (designName == "宋体") return QStringLiteral("WenQuanYi Micro Hei");
+  return QString::fromStdString(designName);
+}
+
+QFont DesignFont(const std::string& name, double sizePt, bool bold) {
+  QFont font(FontFamilyFor(name));
+  font.setPixelSize(std::max(1, static_cast<int>(std::lround(sizePt * 96.0 / 72.0))));
+  font.setBold(bold);
+  return font;
+}
+
+QColor ToQColor(Colour c) {
+  if ((c & 0x80000000u) != 0) {
+    // System colours as the original desktop theme had them; the layouts use a few.
+    static constexpr std::array<unsigned, 25> kSystem = {
+        0xC8C8C8, 0x004E98, 0x0054E3, 0x7A96DF, 0xFFFFFF, 0xFFFFFF, 0x000000, 0x000000, 0x000000,
+        0xFFFFFF, 0xD4D0C8, 0xD8E4F8, 0xABABAB, 0x316AC5, 0xFFFFFF, 0xECE9D8, 0xACA899, 0xACA899,
+        0x000000, 0xD8E4F8, 0xFFFFFF, 0x716F64, 0xF1EFE2, 0x000000, 0xFFFFE1};
+    const unsigned index = c & 0xFFu;
+    const unsigned rgb = index < kSystem.size() ? kSystem[index] : 0xECE9D8;
+    return QColor((rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF);
+  }
+  return QColor(static_cast<int>(ColourRed(c)), static_cast<int>(ColourGreen(c)),
+                static_cast<int>(ColourBlue(c)));
+}
+
+}  // namespace plat

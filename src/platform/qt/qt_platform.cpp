@@ -1,0 +1,295 @@
+// The Qt backend of the platform.
+#include "platform/qt/qt_platform.h"
+
+#include <unistd.h>
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QDesktopServices>
+#include <QFontMetricsF>
+#include <QGuiApplication>
+#include <QMessageBox>
+#include <QScreen>
+#include <QSocketNotifier>
+#include <QThread>
+#include <QUrl>
+#include <QWidget>
+#include <algorithm>
+#include <climits>
+#include <cmath>
+#include <cstdlib>
+
+#include "platform/form.h"
+#include "platform/qt/qt_fonts.h"
+#include "platform/qt/qt_guard.h"
+#include "platform/qt/qt_picture.h"
+#include "platform/qt/qt_socket.h"
+#include "platform/qt/qt_view.h"
+#include "platform/system.h"
+
+namespace plat {
+
+struct QtPlatform::LinkBinding {
+  LinkEndpoint endpoint;
+  // Declared after the endpoint so that it goes first: a notifier must not outlive its socket.
+  std::unique_ptr<QSocketNotifier> notifier;
+};
+
+QtPlatform::QtPlatform(std::vector<std::string> args) : args_(std::move(args)) {
+  clock_.start();
+  scheduler_.setSingleShot(true);
+  scheduler_.setTimerType(Qt::PreciseTimer);
+  QObject::connect(&scheduler_, &QTimer::timeout, &scheduler_, [this] { RunScheduled(); });
+  Loop().OnScheduleChanged = [this] { ArmScheduler(); };
+}
+
+QtPlatform::~QtPlatform() {
+  Loop().OnScheduleChanged = nullptr;
+  scheduler_.stop();
+  UnbindAll();
+}
+
+int QtPlatform::Run() {
+  ArmScheduler();
+  return QCoreApplication::exec();
+}
+
+// ---------------------------------------------------------------- time
+
+void QtPlatform::ArmScheduler() {
+  const std::optional<Ms> next = Loop().NextDue();
+  if (!next) {
+    scheduler_.stop();
+    armedFor_.reset();
+    return;
+  }
+  if (armedFor_ == next && scheduler_.isActive()) return;
+  const Ms delay = std::clamp<Ms>(*next - Now(), 0, INT_MAX);
+  scheduler_.start(static_cast<int>(delay));
+  armedFor_ = next;
+}
+
+void QtPlatform::RunScheduled() {
+  armedFor_.reset();
+  Guarded([this] { Loop().RunDue(Now()); });
+  FormRegistry::Instance().Purge();
+  ArmScheduler();
+}
+
+void QtPlatform::Sleep(Ms ms) {
+  if (ms > 0) QThread::msleep(static_cast<unsigned long>(ms));
+}
+
+// A failure in a handler run here goes to Pump's caller, as in the headless backend; the
+// Qt events it processes have their own boundary.
+void QtPlatform::Pump(Ms ms) {
+  const Ms end = Now() + std::max<Ms>(0, ms);
+  for (;;) {
+    Loop().RunDue(Now());
+    FormRegistry::Instance().Purge();
+    const Ms now = Now();
+    if (now > end) break;
+    // Wait for input, sockets or the hall, but no longer than the next event or the end.
+    Ms wake = end + 1;
+    if (const std::optional<Ms> next = Loop().NextDue()) wake = std::min(wake, *next);
+    QTimer wakeUp;
+    wakeUp.setSingleShot(true);
+    wakeUp.setTimerType(Qt::PreciseTimer);
+    wakeUp.start(static_cast<int>(std::clamp<Ms>(wake - now, 0, INT_MAX)));
+    QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+  }
+  ArmScheduler();
+}
+
+// ---------------------------------------------------------------- screen and dialogs
+
+int QtPlatform::ScreenWidthPx() const {
+  const QScreen* screen = QGuiApplication::primaryScreen();
+  return screen ? screen->geometry().width() : 1024;
+}
+
+int QtPlatform::ScreenHeightPx() const {
+  const QScreen* screen = QGuiApplication::primaryScreen();
+  return screen ? screen->geometry().height() : 768;
+}
+
+void QtPlatform::MessageBox(const std::string& text, const std::string& title) {
+  QMessageBox box(QMessageBox::NoIcon, QString::fromStdString(title), QString::fromStdString(text),
+                  QMessageBox::Ok, QApplication::activeWindow());
+  // exec() runs a Qt event loop: the scheduler, sockets and the hall go on meanwhile.
+  box.exec();
+}
+
+// ---------------------------------------------------------------- pictures and text
+
+Picture QtPlatform::CachedPicture(const std::string& key, const QString& path) {
+  auto it = pictures_.find(key);
+  if (it == pictures_.end()) it = pictures_.emplace(key, LoadPicture(path, key)).first;
+  return it->second;
+}
+
+Picture QtPlatform::ResourcePicture(int id, const std::string& type) {
+  const std::string key = type + "/" + std::to_string(id);
+  return CachedPicture(
+      key,
+      QStringLiteral(":/res/%1/%2.png").arg(QString::fromStdString(type), QString::number(id)));
+}
+
+Picture QtPlatform::NamedPicture(const std::string& name) {
+  return CachedPicture("window/" + name,
+                       QStringLiteral(":/res/window/%1.png").arg(QString::fromStdString(name)));
+}
+
+void QtPlatform::AddPicture(const std::string& key, QImage image) {
+  pictures_[key] = std::make_shared<QtPictureData>(std::move(image), key);
+}
+
+double QtPlatform::TextWidthPx(const std::string& fontName, double sizePt, bool bold,
+                               const std::string& text) {
+  const QFontMetricsF metrics(DesignFont(fontName, sizePt, bold));
+  return std::ceil(metrics.horizontalAdvance(QString::fromStdString(text)));
+}
+
+double QtPlatform::TextHeightPx(const std::string& fontName, double sizePt, bool bold) {
+  const QFontMetricsF metrics(DesignFont(fontName, sizePt, bold));
+  return std::ceil(metrics.height());
+}
+
+// ---------------------------------------------------------------- sockets and windows
+
+std::unique_ptr<SocketImpl> QtPlatform::CreateSocket() {
+  return std::make_unique<QtSocket>();
+}
+
+std::unique_ptr<FormView> QtPlatform::CreateView(Form& f) {
+  return std::make_unique<QtFormView>(f);
+}
+
+void QtPlatform::Navigate(WebBrowser& panel, const std::string& url) {
+  // The panel already shows the address (it changed with Navigate); with no page to load,
+  // the document is complete at once, through the loop like any other event.
+  Form* form = &panel.OwnerForm();
+  std::string name = panel.Name();
+  int index = panel.Index();
+  Loop().Post(Now(), [form, name, index, url] {
+    // The panel, or its form, may be gone by now.
+    for (Form* f : FormRegistry::Instance().Forms()) {
+      if (f != form) continue;
+      Control* c = f->FindControl(name, index);
+      if (c && c->Kind() == ControlKind::WebBrowser) {
+        static_cast<WebBrowser*>(c)->RaiseDocumentComplete(url);
+      }
+    }
+  });
+}
+
+void QtPlatform::OpenUrl(const std::string& url) {
+  QDesktopServices::openUrl(QUrl(QString::fromStdString(url)));
+}
+
+// ---------------------------------------------------------------- the window link
+
+bool QtPlatform::WindowExists(const std::string& caption) {
+  return LinkWindowExists(caption);
+}
+
+LinkEndpoint& QtPlatform::OutgoingLink() {
+  for (auto& [form, binding] : links_) {
+    if (binding->endpoint.IsBound()) return binding->endpoint;
+  }
+  // A caption of our own, so that the hall's replies can reach us.
+  if (!ownLink_.IsBound()) ownLink_.Bind("tarmj-" + std::to_string(getpid()));
+  return ownLink_;
+}
+
+Form* QtPlatform::FormBoundAs(const std::string& caption) const {
+  for (const auto& [form, binding] : links_) {
+    if (binding->endpoint.IsBound() && binding->endpoint.Caption() == caption) return form;
+  }
+  return nullptr;
+}
+
+bool QtPlatform::PostWindowMessage(const std::string& caption, std::uint32_t msg,
+                                   std::uint32_t wParam, std::uint32_t lParam) {
+  return OutgoingLink().Post(caption, msg, wParam, lParam);
+}
+
+std::optional<std::uint32_t> QtPlatform::SendWindowMessage(const std::string& caption,
+                                                           std::uint32_t msg, std::uint32_t wParam,
+                                                           std::uint32_t lParam) {
+  // A message to one of our own windows would wait for a reply only we could give.
+  if (Form* self = FormBoundAs(caption)) return self->DeliverWindowMessage(msg, wParam, lParam);
+  LinkEndpoint& link = OutgoingLink();
+  std::optional<std::uint32_t> result = link.Send(caption, msg, wParam, lParam);
+  // Messages that came in while Send waited were set aside, out of the notifier's sight.
+  for (auto& [form, binding] : links_) {
+    if (&binding->endpoint == &link) {
+      ReadLink(form);
+      break;
+    }
+  }
+  return result;
+}
+
+void QtPlatform::BindWindow(Form& f, const std::string& caption) {
+  std::unique_ptr<LinkBinding>& binding = links_[&f];
+  if (!binding) binding = std::make_unique<LinkBinding>();
+  if (binding->endpoint.IsBound() && binding->endpoint.Caption() == caption) return;
+  binding->notifier.reset();
+  if (!binding->endpoint.Bind(caption)) return;  // kept unbound: a new caption may bind
+  binding->notifier =
+      std::make_unique<QSocketNotifier>(binding->endpoint.Fd(), QSocketNotifier::Read);
+  Form* form = &f;
+  QObject::connect(binding->notifier.get(), &QSocketNotifier::activated, binding->notifier.get(),
+                   [this, form] { ReadLink(form); });
+}
+
+void QtPlatform::ReadLink(Form* form) {
+  auto it = links_.find(form);
+  if (it == links_.end()) return;
+  LinkBinding* binding = it->second.get();
+  for (const LinkIncoming& in : binding->endpoint.ReceivePending()) {
+    Loop().Post(Now(), [this, form, binding, in] {
+      // Unbound meanwhile (the form unloaded or went): the message has no window any more.
+      auto found = links_.find(form);
+      if (found == links_.end() || found->second.get() != binding) return;
+      const std::uint32_t result =
+          form->DeliverWindowMessage(in.msg.message, in.msg.wParam, in.msg.lParam);
+      found = links_.find(form);
+      if (found != links_.end() && found->second.get() == binding) {
+        binding->endpoint.Reply(in, result);
+      }
+    });
+  }
+}
+
+void QtPlatform::UnbindWindow(Form& f) {
+  links_.erase(&f);
+}
+
+void QtPlatform::UnbindAll() {
+  links_.clear();
+  ownLink_.Unbind();
+}
+
+// ---------------------------------------------------------------- the program
+
+bool QtPlatform::PreviousInstance() {
+  return !AcquireInstanceLock();
+}
+
+std::string QtPlatform::ProgramFolder() const {
+  return ExecutableFolder();
+}
+
+std::string QtPlatform::CommandLine() const {
+  return JoinCommandLine(args_);
+}
+
+void QtPlatform::EndProgram(const std::string&) {
+  // The hall must not find a window that is gone; nothing else is flushed or unloaded.
+  UnbindAll();
+  std::_Exit(0);
+}
+
+}  // namespace plat

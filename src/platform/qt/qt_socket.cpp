@@ -1,0 +1,178 @@
+// TCP client sockets on QTcpSocket.
+#include "platform/qt/qt_socket.h"
+
+#include <QCoreApplication>
+#include <QHostAddress>
+#include <QSignalBlocker>
+#include <QTcpSocket>
+#include <QTimer>
+
+#include "platform/form.h"
+
+namespace plat {
+
+namespace {
+
+struct InCall {
+  explicit InCall(int& depth) : depth_(depth) { ++depth_; }
+  ~InCall() { --depth_; }
+  int& depth_;
+};
+
+// The original control's error number and text for a Qt socket error.
+std::pair<int, std::string> ErrorFor(QAbstractSocket::SocketError e) {
+  switch (e) {
+    case QAbstractSocket::ConnectionRefusedError:
+      return {10061, "Connection is forcefully rejected"};
+    case QAbstractSocket::HostNotFoundError:
+      return {11001, "Authoritative answer: Host not found"};
+    case QAbstractSocket::SocketTimeoutError:
+      return {10060, "Connection timed out"};
+    case QAbstractSocket::RemoteHostClosedError:
+      return {10054, "Connection is reset by remote side"};
+    case QAbstractSocket::NetworkError:
+      return {10051, "Network is unreachable"};
+    default:
+      return {10053, "Connection is aborted due to timeout or other failure"};
+  }
+}
+
+}  // namespace
+
+QtSocket::QtSocket() : socket_(new QTcpSocket) {
+  QObject::connect(socket_, &QTcpSocket::stateChanged, socket_,
+                   [this](QAbstractSocket::SocketState s) {
+                     // Only the progress of an attempt shows here; its outcome comes with
+                     // the connected and error signals.
+                     if (state_ != kSockResolving && state_ != kSockConnecting) return;
+                     if (s == QAbstractSocket::HostLookupState) state_ = kSockResolving;
+                     if (s == QAbstractSocket::ConnectingState) state_ = kSockConnecting;
+                   });
+  QObject::connect(socket_, &QTcpSocket::connected, socket_, [this] { OnConnected(); });
+  QObject::connect(socket_, &QTcpSocket::errorOccurred, socket_,
+                   [this](QAbstractSocket::SocketError e) { OnError(e); });
+  QObject::connect(socket_, &QTcpSocket::readyRead, socket_, [this] { OnReadyRead(); });
+  QObject::connect(socket_, &QTcpSocket::disconnected, socket_, [this] { OnDisconnected(); });
+}
+
+QtSocket::~QtSocket() {
+  *alive_ = false;
+  QObject::disconnect(socket_, nullptr, nullptr, nullptr);
+  socket_->abort();
+  if (QCoreApplication::instance() != nullptr) {
+    socket_->deleteLater();
+  } else {
+    delete socket_;
+  }
+}
+
+void QtSocket::Deliver(std::function<void()> fn) {
+  if (inCall_ == 0) {
+    fn();
+    FormRegistry::Instance().Purge();
+    return;
+  }
+  const unsigned gen = generation_;
+  std::weak_ptr<bool> alive = alive_;
+  QTimer::singleShot(0, socket_, [this, alive, gen, fn = std::move(fn)] {
+    const auto a = alive.lock();
+    if (!a || !*a || gen != generation_) return;
+    fn();
+    FormRegistry::Instance().Purge();
+  });
+}
+
+void QtSocket::Connect(const std::string& host, int port) {
+  InCall guard(inCall_);
+  ++generation_;
+  {
+    const QSignalBlocker quiet(socket_);
+    socket_->abort();
+  }
+  inbox_.clear();
+  const QString name = QString::fromStdString(host);
+  state_ = QHostAddress(name).isNull() ? kSockResolving : kSockConnecting;
+  socket_->connectToHost(name, static_cast<quint16>(port));
+}
+
+void QtSocket::Close() {
+  InCall guard(inCall_);
+  ++generation_;
+  state_ = kSockClosed;
+  inbox_.clear();
+  // abort() drops what has not been sent and would signal the disconnection at once: the
+  // original control raised no Close event for a close of its own.
+  const QSignalBlocker quiet(socket_);
+  socket_->abort();
+}
+
+void QtSocket::Send(const Bytes& data) {
+  InCall guard(inCall_);
+  if (state_ != kSockConnected || data.empty()) return;
+  socket_->write(reinterpret_cast<const char*>(data.data()), static_cast<qint64>(data.size()));
+}
+
+Bytes QtSocket::TakeAll() {
+  Bytes out;
+  out.swap(inbox_);
+  return out;
+}
+
+void QtSocket::OnConnected() {
+  Deliver([this] {
+    if (state_ != kSockResolving && state_ != kSockConnecting) return;
+    state_ = kSockConnected;
+    // The protocol sends small messages that the other side waits for.
+    socket_->setSocketOption(QAbstractSocket::LowDelayOption, 1);
+    if (onConnected) onConnected();
+  });
+}
+
+void QtSocket::OnError(QAbstractSocket::SocketError e) {
+  Deliver([this, e] {
+    // A peer that closes (or resets) a working connection is reported by OnDisconnected.
+    if (state_ == kSockConnected && e == QAbstractSocket::RemoteHostClosedError) return;
+    if (state_ != kSockResolving && state_ != kSockConnecting && state_ != kSockConnected) return;
+    state_ = kSockError;
+    auto [code, text] = ErrorFor(e);
+    if (onError) onError(code, text);
+  });
+}
+
+void QtSocket::ReadAvailable() {
+  const QByteArray bytes = socket_->readAll();
+  inbox_.insert(inbox_.end(), bytes.begin(), bytes.end());
+}
+
+void QtSocket::OnReadyRead() {
+  Deliver([this] {
+    if (state_ != kSockConnected) {
+      // Bytes can be signalled before a deferred connected event has run.
+      if ((state_ != kSockResolving && state_ != kSockConnecting) ||
+          socket_->state() != QAbstractSocket::ConnectedState) {
+        return;
+      }
+      state_ = kSockConnected;
+      if (onConnected) onConnected();
+      if (state_ != kSockConnected) return;
+    }
+    const std::size_t before = inbox_.size();
+    ReadAvailable();
+    if (inbox_.size() > before && onData) onData(static_cast<long>(inbox_.size()));
+  });
+}
+
+void QtSocket::OnDisconnected() {
+  Deliver([this] {
+    if (state_ != kSockConnected) return;
+    // What arrived just before the close is still readable; deliver it first.
+    const std::size_t before = inbox_.size();
+    ReadAvailable();
+    if (inbox_.size() > before && onData) onData(static_cast<long>(inbox_.size()));
+    if (state_ != kSockConnected) return;
+    state_ = kSockClosing;
+    if (onPeerClosed) onPeerClosed();
+  });
+}
+
+}  // namespace plat

@@ -1,0 +1,769 @@
+// A form on the screen: its window, its native widgets and the input they deliver.
+#include "platform/qt/qt_view.h"
+
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QHelpEvent>
+#include <QIcon>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMouseEvent>
+#include <QMoveEvent>
+#include <QPaintEvent>
+#include <QPainter>
+#include <QPixmap>
+#include <QScrollBar>
+#include <QSignalBlocker>
+#include <QToolTip>
+#include <QWidget>
+#include <QWindow>
+#include <cmath>
+
+#include "platform/qt/qt_fonts.h"
+#include "platform/qt/qt_guard.h"
+#include "platform/qt/qt_picture.h"
+#include "platform/qt/qt_render.h"
+
+namespace plat {
+
+namespace {
+
+constexpr std::size_t kRememberedMoves = 16;
+
+// Runs a handler of the program from a Qt event, then lets go of what it unloaded.
+void RunInput(const std::function<void()>& fn) {
+  Guarded(fn);
+  FormRegistry::Instance().Purge();
+}
+
+void DeleteWidget(QWidget* w) {
+  // A widget may be going away from inside one of its own events (a handler unloaded its
+  // form): Qt deletes it once that event is over.
+  if (QCoreApplication::instance() != nullptr) {
+    w->deleteLater();
+  } else {
+    delete w;
+  }
+}
+
+void SetColours(QWidget& w, Colour fore, Colour back) {
+  const QColor text = ToQColor(fore);
+  const QColor base = ToQColor(back);
+  QPalette pal = w.palette();
+  if (pal.color(QPalette::Text) == text && pal.color(QPalette::Base) == base) return;
+  pal.setColor(QPalette::Text, text);
+  pal.setColor(QPalette::WindowText, text);
+  pal.setColor(QPalette::Base, base);
+  pal.setColor(QPalette::Window, base);
+  w.setPalette(pal);
+}
+
+void SetFont(QWidget& w, const Font& f) {
+  const QFont font = DesignFont(f);
+  if (w.font() != font) w.setFont(font);
+}
+
+// The character a key types, as the KeyPress handlers see it; 0 when it types none they
+// would see (Chinese text comes through the input method, not as key presses).
+int KeyAsciiFor(const QKeyEvent& e) {
+  const QString text = e.text();
+  if (text.size() != 1 || text[0].unicode() >= 0x80) return 0;
+  return text[0].unicode();
+}
+
+// The handler codes of a Qt key (0 when the key has none), and of modifier keys.
+int KeyCodeFor(int qtKey) {
+  if (qtKey >= Qt::Key_A && qtKey <= Qt::Key_Z) return qtKey;  // the same as upper-case ASCII
+  if (qtKey >= Qt::Key_0 && qtKey <= Qt::Key_9) return qtKey;
+  if (qtKey >= Qt::Key_F1 && qtKey <= Qt::Key_F12) return kKeyF1 + (qtKey - Qt::Key_F1);
+  switch (qtKey) {
+    case Qt::Key_Escape:
+      return kKeyEscape;
+    case Qt::Key_Alt:
+      return kKeyAlt;
+    case Qt::Key_Control:
+      return kKeyControl;
+    case Qt::Key_Shift:
+      return kKeyShift;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+      return kKeyReturn;
+    case Qt::Key_Backspace:
+      return kKeyBack;
+    case Qt::Key_Tab:
+      return kKeyTab;
+    case Qt::Key_Space:
+      return kKeySpace;
+    case Qt::Key_PageUp:
+      return 33;
+    case Qt::Key_PageDown:
+      return 34;
+    case Qt::Key_End:
+      return 35;
+    case Qt::Key_Home:
+      return 36;
+    case Qt::Key_Left:
+      return 37;
+    case Qt::Key_Up:
+      return 38;
+    case Qt::Key_Right:
+      return 39;
+    case Qt::Key_Down:
+      return 40;
+    case Qt::Key_Insert:
+      return 45;
+    case Qt::Key_Delete:
+      return 46;
+    default:
+      return 0;
+  }
+}
+
+int ShiftBitsFor(Qt::KeyboardModifiers modifiers) {
+  int bits = 0;
+  if (modifiers & Qt::ShiftModifier) bits |= kShiftMask;
+  if (modifiers & Qt::ControlModifier) bits |= kCtrlMask;
+  if (modifiers & Qt::AltModifier) bits |= kAltMask;
+  return bits;
+}
+
+// The button code of a Qt button (0 for other buttons), and of a set of buttons.
+int ButtonFor(Qt::MouseButton button) {
+  switch (button) {
+    case Qt::LeftButton:
+      return kLeftButton;
+    case Qt::RightButton:
+      return kRightButton;
+    case Qt::MiddleButton:
+      return 4;
+    default:
+      return 0;
+  }
+}
+
+int ButtonsFor(Qt::MouseButtons buttons) {
+  int bits = 0;
+  for (Qt::MouseButton b : {Qt::LeftButton, Qt::RightButton, Qt::MiddleButton}) {
+    if (buttons & b) bits |= ButtonFor(b);
+  }
+  return bits;
+}
+
+// Character positions of the model (code points) against QString positions (UTF-16 units).
+int Utf16Index(const QString& s, int charIndex) {
+  int i = 0;
+  for (int chars = 0; i < s.size() && chars < charIndex; ++chars) {
+    const bool pair = s[i].isHighSurrogate() && i + 1 < s.size() && s[i + 1].isLowSurrogate();
+    i += pair ? 2 : 1;
+  }
+  return i;
+}
+
+int CharIndex(const QString& s, int utf16Index) {
+  int chars = 0;
+  for (int i = 0; i < utf16Index && i < s.size(); ++chars) {
+    const bool pair = s[i].isHighSurrogate() && i + 1 < s.size() && s[i + 1].isLowSurrogate();
+    i += pair ? 2 : 1;
+  }
+  return chars;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- widgets
+
+// What a native widget knows of its control; cut when the control or the view goes.
+struct NativeLink {
+  virtual ~NativeLink() = default;
+  QtFormView* view = nullptr;
+  Control* control = nullptr;
+  int syncedTop = -1;
+  int syncedSelStart = -1;
+  int syncedSelLength = -1;
+  void Detach() {
+    view = nullptr;
+    control = nullptr;
+  }
+  void Run(const std::function<void()>& fn) {
+    if (view) RunInput(fn);
+  }
+};
+
+class FormWindow : public QWidget {
+ public:
+  explicit FormWindow(QtFormView* view) : view_(view) {
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setAttribute(Qt::WA_NoSystemBackground);
+    setMouseTracking(true);
+    setFocusPolicy(Qt::NoFocus);
+  }
+  void Detach() { view_ = nullptr; }
+
+ protected:
+  void paintEvent(QPaintEvent* e) override {
+    if (!view_) return;
+    QPainter painter(this);
+    PaintForm(view_->form_, painter, e->rect());
+  }
+  void mousePressEvent(QMouseEvent* e) override {
+    Run([&] { view_->MousePressed(*e); });
+  }
+  void mouseDoubleClickEvent(QMouseEvent* e) override {
+    Run([&] { view_->MouseDoubleClicked(*e); });
+  }
+  void mouseReleaseEvent(QMouseEvent* e) override {
+    Run([&] { view_->MouseReleased(*e); });
+  }
+  void mouseMoveEvent(QMouseEvent* e) override {
+    Run([&] { view_->MouseMoved(*e); });
+  }
+  void keyPressEvent(QKeyEvent* e) override {
+    Run([&] { view_->KeyDown(*e); });
+  }
+  void keyReleaseEvent(QKeyEvent* e) override {
+    Run([&] { view_->KeyUp(*e); });
+  }
+  void changeEvent(QEvent* e) override {
+    QWidget::changeEvent(e);
+    if (e->type() != QEvent::WindowStateChange) return;
+    const bool minimised = isMinimized();
+    Run([&] { view_->UserMinimised(minimised); });
+  }
+  void moveEvent(QMoveEvent*) override {
+    if (!isVisible()) return;
+    const QPoint frame = pos();
+    const QPoint client = geometry().topLeft();
+    Run([&] { view_->UserMoved(frame, client); });
+  }
+  void closeEvent(QCloseEvent* e) override {
+    // The form decides: its Unload handler may cancel, and unloading hides the window.
+    e->ignore();
+    Run([&] { view_->UserClosed(); });
+  }
+  bool event(QEvent* e) override {
+    if (e->type() == QEvent::ToolTip) {
+      auto* help = static_cast<QHelpEvent*>(e);
+      if (!view_ || !view_->ToolTipAt(help->pos(), help->globalPos())) {
+        QToolTip::hideText();
+        e->ignore();
+      }
+      return true;
+    }
+    return QWidget::event(e);
+  }
+
+ private:
+  void Run(const std::function<void()>& fn) {
+    if (view_) RunInput(fn);
+  }
+  QtFormView* view_;
+};
+
+class ListBoxWidget : public QListWidget, public NativeLink {
+ public:
+  explicit ListBoxWidget(QWidget* parent) : QListWidget(parent) {
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    // One scroll step per item: the scroll bar's value is then the top item's index.
+    setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setUniformItemSizes(true);
+    // The selection, not the current row: Qt makes the first row current when an empty
+    // choice gets the focus, and that is no choice of the user's.
+    connect(this, &QListWidget::itemSelectionChanged, this, [this] {
+      const int row = SelectedRow();
+      if (row >= 0) Run([&] { List().UserSelect(row); });
+    });
+    connect(verticalScrollBar(), &QScrollBar::valueChanged, this, [this](int top) {
+      Run([&] {
+        syncedTop = top;
+        List().UserScroll(top);
+      });
+    });
+    connect(this, &QListWidget::itemDoubleClicked, this,
+            [this] { Run([&] { control->RaiseDblClick(); }); });
+  }
+
+  int SelectedRow() const {
+    const QList<QListWidgetItem*> selected = selectedItems();
+    return selected.isEmpty() ? -1 : row(selected.front());
+  }
+
+ protected:
+  void keyPressEvent(QKeyEvent* e) override {
+    Run([&] { view->KeyDown(*e); });
+    QListWidget::keyPressEvent(e);
+    e->accept();  // never again to the form: the model has routed the key already
+  }
+  void keyReleaseEvent(QKeyEvent* e) override {
+    Run([&] { view->KeyUp(*e); });
+    e->accept();
+  }
+  void focusInEvent(QFocusEvent* e) override {
+    QListWidget::focusInEvent(e);
+    Run([&] { view->NativeFocused(*control); });
+  }
+
+ private:
+  ListBox& List() { return static_cast<ListBox&>(*control); }
+};
+
+class TextBoxWidget : public QLineEdit, public NativeLink {
+ public:
+  explicit TextBoxWidget(QWidget* parent) : QLineEdit(parent) {
+    setFrame(true);
+    connect(this, &QLineEdit::textEdited, this, [this](const QString& text) { Edited(text); });
+  }
+
+ protected:
+  void keyPressEvent(QKeyEvent* e) override {
+    Run([&] { view->KeyDown(*e); });
+    const int ascii = KeyAsciiFor(*e);
+    int result = ascii;
+    if (ascii != 0) Run([&] { result = view->TextKeyPress(*control, ascii); });
+    if (result == ascii) {
+      QLineEdit::keyPressEvent(e);
+    } else if (result >= 0x20 && result < 0x7F && !isReadOnly()) {
+      // The handler typed another character instead.
+      insert(QString(QChar(result)));
+      Edited(text());
+    }
+    e->accept();  // never again to the form: the model has routed the key already
+  }
+  void keyReleaseEvent(QKeyEvent* e) override {
+    Run([&] { view->KeyUp(*e); });
+    QLineEdit::keyReleaseEvent(e);
+    e->accept();
+  }
+  void focusInEvent(QFocusEvent* e) override {
+    QLineEdit::focusInEvent(e);
+    Run([&] { view->NativeFocused(*control); });
+  }
+
+ private:
+  void Edited(const QString& text) {
+    Run([&] {
+      auto& box = static_cast<TextBox&>(*control);
+      box.UserEdited(text.toStdString(), CharIndex(text, cursorPosition()));
+      syncedSelStart = box.SelStart();
+      syncedSelLength = box.SelLength();
+    });
+  }
+};
+
+class WebPanelWidget : public QLabel, public NativeLink {
+ public:
+  explicit WebPanelWidget(QWidget* parent) : QLabel(parent) {
+    // No browser engine: the panel shows where it would have gone.
+    setFrameShape(QFrame::Box);
+    setAlignment(Qt::AlignCenter);
+    setWordWrap(true);
+    setAutoFillBackground(true);
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, Qt::white);
+    pal.setColor(QPalette::WindowText, Qt::darkGray);
+    setPalette(pal);
+  }
+};
+
+// ---------------------------------------------------------------- QtFormView
+
+QtFormView::QtFormView(Form& form) : form_(form), window_(new FormWindow(this)) {
+  WindowChanged();
+}
+
+QtFormView::~QtFormView() {
+  for (auto& [control, n] : natives_)
+    n.link->Detach();
+  window_->Detach();
+  window_->hide();
+  DeleteWidget(window_);  // and its native widgets with it
+}
+
+QWidget* QtFormView::Window() const {
+  return window_;
+}
+
+QWidget* QtFormView::NativeWidget(const Control& c) const {
+  auto it = natives_.find(&c);
+  return it == natives_.end() ? nullptr : it->second.widget;
+}
+
+void QtFormView::Invalidate(const RectPx& area) {
+  const bool frameless = (appliedFlags_ & Qt::FramelessWindowHint) != 0;
+  if (frameless != (form_.BorderStyle() == 0)) {
+    WindowChanged();  // the border style changed: it has no notification of its own
+  }
+  if (!window_->isVisible() || area.Empty()) return;
+  const int left = static_cast<int>(std::floor(area.x));
+  const int top = static_cast<int>(std::floor(area.y));
+  const int right = static_cast<int>(std::ceil(area.x + area.w));
+  const int bottom = static_cast<int>(std::ceil(area.y + area.h));
+  window_->update(QRect(left, top, right - left, bottom - top));
+}
+
+QtFormView::Native* QtFormView::EnsureNative(Control& c) {
+  if (auto it = natives_.find(&c); it != natives_.end()) return &it->second;
+  Native n{};
+  switch (c.Kind()) {
+    case ControlKind::ListBox: {
+      auto* w = new ListBoxWidget(window_);
+      n = {w, w};
+      break;
+    }
+    case ControlKind::TextBox: {
+      auto* w = new TextBoxWidget(window_);
+      n = {w, w};
+      break;
+    }
+    case ControlKind::WebBrowser: {
+      auto* w = new WebPanelWidget(window_);
+      n = {w, w};
+      break;
+    }
+    default:
+      return nullptr;
+  }
+  n.link->view = this;
+  n.link->control = &c;
+  return &natives_.emplace(&c, n).first->second;
+}
+
+void QtFormView::SyncNative(Control& c, Native& n) {
+  QWidget& w = *n.widget;
+  NativeLink& link = *n.link;
+  const QRect g = SnapRect(c.AbsoluteRectPx());
+  if (w.geometry() != g) w.setGeometry(g);
+  const bool shown = c.ShownOnScreen();
+  if (w.isHidden() == shown) w.setVisible(shown);
+  w.setEnabled(c.Enabled());
+  const QString tip = QString::fromStdString(c.ToolTipText());
+  if (w.toolTip() != tip) w.setToolTip(tip);
+  if (c.MousePointer() == kPointerCustom) {
+    w.setCursor(Qt::PointingHandCursor);
+  } else {
+    w.unsetCursor();
+  }
+
+  switch (c.Kind()) {
+    case ControlKind::ListBox: {
+      auto& list = static_cast<ListBox&>(c);
+      auto& lw = static_cast<ListBoxWidget&>(w);
+      // The model has raised whatever events these changes call for.
+      const QSignalBlocker quiet(&lw);
+      const QSignalBlocker quietBar(lw.verticalScrollBar());
+      const auto& items = list.Items();
+      const int count = static_cast<int>(items.size());
+      while (lw.count() > count)
+        delete lw.takeItem(lw.count() - 1);
+      for (int i = 0; i < count; ++i) {
+        const QString text = QString::fromStdString(items[static_cast<std::size_t>(i)]);
+        if (i < lw.count()) {
+          if (lw.item(i)->text() != text) lw.item(i)->setText(text);
+        } else {
+          lw.addItem(text);
+        }
+      }
+      if (lw.SelectedRow() != list.ListIndex()) {
+        if (list.ListIndex() < 0) {
+          lw.clearSelection();
+          lw.setCurrentRow(-1);
+        } else {
+          lw.setCurrentRow(list.ListIndex());
+        }
+      }
+      // Only a new TopIndex from the program scrolls: the list itself scrolls to show the
+      // selected item, as the original did.
+      if (list.TopIndex() != link.syncedTop) {
+        lw.verticalScrollBar()->setValue(list.TopIndex());
+        link.syncedTop = list.TopIndex();
+      }
+      SetColours(lw, list.ForeColor(), list.BackColor());
+      SetFont(lw, list.GetFont());
+      break;
+    }
+    case ControlKind::TextBox: {
+      auto& box = static_cast<TextBox&>(c);
+      auto& le = static_cast<TextBoxWidget&>(w);
+      const QSignalBlocker quiet(&le);
+      const QString text = QString::fromStdString(box.Text());
+      if (le.text() != text) le.setText(text);
+      const int maxLength = box.MaxLength() > 0 ? box.MaxLength() : 32767;
+      if (le.maxLength() != maxLength) le.setMaxLength(maxLength);
+      le.setReadOnly(box.Locked());
+      // Only a selection set by the program moves the cursor; the user's own moves stay.
+      if (box.SelStart() != link.syncedSelStart || box.SelLength() != link.syncedSelLength) {
+        const int start = Utf16Index(text, box.SelStart());
+        const int end = Utf16Index(text, box.SelStart() + box.SelLength());
+        if (end > start) {
+          le.setSelection(start, end - start);
+        } else {
+          le.setCursorPosition(start);
+        }
+        link.syncedSelStart = box.SelStart();
+        link.syncedSelLength = box.SelLength();
+      }
+      SetColours(le, box.ForeColor(), box.BackColor());
+      SetFont(le, box.GetFont());
+      break;
+    }
+    case ControlKind::WebBrowser: {
+      auto& web = static_cast<WebBrowser&>(c);
+      auto& label = static_cast<WebPanelWidget&>(w);
+      const QString url =
+          QString::fromStdString(web.LocationURL().empty() ? "about:blank" : web.LocationURL());
+      if (label.text() != url) label.setText(url);
+      break;
+    }
+    default:
+      break;
+  }
+}
+
+void QtFormView::SyncDescendants(const Container& box) {
+  for (Control* c : box.Children()) {
+    if (c->Kind() == ControlKind::PictureBox) {
+      SyncDescendants(static_cast<const Container&>(*c));
+    } else if (auto it = natives_.find(c); it != natives_.end()) {
+      SyncNative(*c, it->second);
+    }
+  }
+}
+
+void QtFormView::Restack() {
+  std::vector<QWidget*> order;
+  std::function<void(const Container&)> walk = [&](const Container& box) {
+    for (Control* c : box.Children()) {
+      if (c->Kind() == ControlKind::PictureBox) {
+        walk(static_cast<const Container&>(*c));
+      } else if (auto it = natives_.find(c); it != natives_.end()) {
+        order.push_back(it->second.widget);
+      }
+    }
+  };
+  walk(form_);
+  if (order == stacking_) return;
+  for (QWidget* w : order)
+    w->raise();
+  stacking_ = std::move(order);
+}
+
+void QtFormView::NativeChanged(Control& c) {
+  if (c.Kind() == ControlKind::PictureBox) {
+    // Its native descendants move, show and hide with it.
+    SyncDescendants(static_cast<const Container&>(c));
+  } else if (Native* n = EnsureNative(c)) {
+    SyncNative(c, *n);
+  }
+  Restack();
+}
+
+void QtFormView::ControlRemoved(Control& c) {
+  if (captured_ == &c) captured_ = nullptr;
+  if (pressed_ == &c) pressed_ = nullptr;
+  auto it = natives_.find(&c);
+  if (it == natives_.end()) return;
+  Native n = it->second;
+  natives_.erase(it);
+  std::erase(stacking_, n.widget);
+  n.link->Detach();
+  n.widget->hide();
+  DeleteWidget(n.widget);
+}
+
+void QtFormView::WindowChanged() {
+  // Idempotent: it only changes what differs, so the window's own reports of changes the
+  // model already holds come back here as no-ops.
+  int flags = Qt::Window;
+  if (form_.BorderStyle() == 0) {
+    flags |= Qt::FramelessWindowHint;
+  } else {
+    flags |= Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+             Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint;
+  }
+  if (form_.TopMost()) flags |= Qt::WindowStaysOnTopHint;
+  if (flags != appliedFlags_) {
+    window_->setWindowFlags(Qt::WindowFlags(flags));  // hides the window; shown again below
+    appliedFlags_ = flags;
+  }
+
+  const QString title = QString::fromStdString(form_.Caption());
+  if (window_->windowTitle() != title) window_->setWindowTitle(title);
+
+  const QSize size(static_cast<int>(std::lround(form_.Width() / kTwipsPerPixel)),
+                   static_cast<int>(std::lround(form_.Height() / kTwipsPerPixel)));
+  if (window_->size() != size || window_->minimumSize() != size || window_->maximumSize() != size) {
+    window_->setFixedSize(size);
+  }
+  const QPoint pos(static_cast<int>(std::lround(form_.Left() / kTwipsPerPixel)),
+                   static_cast<int>(std::lround(form_.Top() / kTwipsPerPixel)));
+  if (window_->pos() != pos && window_->geometry().topLeft() != pos) {
+    window_->move(pos);
+    requestedPositions_.push_back(pos);
+    if (requestedPositions_.size() > kRememberedMoves) requestedPositions_.pop_front();
+  }
+
+  if (form_.Opacity() != appliedOpacity_) {
+    window_->setWindowOpacity(form_.Opacity() / 255.0);
+    appliedOpacity_ = form_.Opacity();
+  }
+  if (form_.Icon().get() != appliedIcon_) {
+    appliedIcon_ = form_.Icon().get();
+    const QtPictureData* icon = QtPicture(form_.Icon());
+    window_->setWindowIcon(icon ? QIcon(QPixmap::fromImage(icon->Image())) : QIcon());
+  }
+
+  if (!form_.Visible()) {
+    if (window_->isVisible()) window_->hide();
+  } else if (form_.WindowState() == 1) {
+    if (!window_->isMinimized() || !window_->isVisible()) window_->showMinimized();
+  } else if (window_->isMinimized()) {
+    window_->showNormal();
+  } else if (!window_->isVisible()) {
+    window_->show();
+  }
+  SyncDescendants(form_);
+}
+
+void QtFormView::FocusChanged(Control* c) {
+  if (!c) return;
+  if (QWidget* w = NativeWidget(*c); w && !w->hasFocus()) w->setFocus(Qt::OtherFocusReason);
+}
+
+void QtFormView::StartSystemMove() {
+  if (QWindow* handle = window_->windowHandle()) handle->startSystemMove();
+}
+
+// ---------------------------------------------------------------- input
+
+std::pair<Control*, QPointF> QtFormView::Locate(QPointF pos, bool captured) {
+  Control* c = captured && captured_ ? captured_ : form_.HitTestForm(pos.x(), pos.y());
+  // Relative to the control, in its container's units (a container's own events use its
+  // own units).
+  const RectPx r = c->AbsoluteRectPx();
+  double upp = 1;
+  if (c->Kind() == ControlKind::PictureBox || c->Kind() == ControlKind::Form) {
+    upp = UnitsPerPixel(static_cast<Container*>(c)->GetScaleMode());
+  } else if (c->Parent()) {
+    upp = UnitsPerPixel(c->Parent()->GetScaleMode());
+  }
+  return {c, QPointF((pos.x() - r.x) * upp, (pos.y() - r.y) * upp)};
+}
+
+void QtFormView::MousePressed(QMouseEvent& e) {
+  const int button = ButtonFor(e.button());
+  if (button == 0) return;
+  // The second press of a double click: the double-click event that follows stands for it.
+  if (e.flags() & Qt::MouseEventCreatedDoubleClick) return;
+  // A press with no other button held starts a new capture (a release may have gone to the
+  // window system during a system move).
+  if (e.buttons() == e.button()) captured_ = nullptr;
+  auto [c, at] = Locate(e.position(), true);
+  if (!captured_) {
+    captured_ = c;
+    pressed_ = c;
+  }
+  c->RaiseMouseDown(button, ShiftBitsFor(e.modifiers()), at.x(), at.y());
+}
+
+void QtFormView::MouseDoubleClicked(QMouseEvent& e) {
+  const int button = ButtonFor(e.button());
+  if (button == 0) return;
+  if (button != kLeftButton) {
+    // Only the left button double-clicks; another one simply pressed again.
+    captured_ = nullptr;
+    auto [c, at] = Locate(e.position(), false);
+    captured_ = c;
+    pressed_ = c;
+    c->RaiseMouseDown(button, ShiftBitsFor(e.modifiers()), at.x(), at.y());
+    return;
+  }
+  auto [c, at] = Locate(e.position(), false);
+  captured_ = c;
+  pressed_ = nullptr;  // the release that ends a double click is no click
+  c->RaiseDblClick();
+}
+
+void QtFormView::MouseReleased(QMouseEvent& e) {
+  const int button = ButtonFor(e.button());
+  if (button == 0) return;
+  const bool last = ButtonsFor(e.buttons()) == 0;
+  auto [c, at] = Locate(e.position(), true);
+  // Where the release happened decides, before any handler moves things.
+  const bool clicked =
+      last && pressed_ && form_.HitTestForm(e.position().x(), e.position().y()) == pressed_;
+  if (last) captured_ = nullptr;
+  c->RaiseMouseUp(button, ShiftBitsFor(e.modifiers()), at.x(), at.y());
+  // pressed_ is cleared when its control is unloaded by the MouseUp handler.
+  Control* target = clicked ? pressed_ : nullptr;
+  if (last) pressed_ = nullptr;
+  if (target) target->RaiseClick();
+}
+
+void QtFormView::MouseMoved(QMouseEvent& e) {
+  auto [c, at] = Locate(e.position(), true);
+  c->RaiseMouseMove(ButtonsFor(e.buttons()), ShiftBitsFor(e.modifiers()), at.x(), at.y());
+  const Control* under = form_.HitTestForm(e.position().x(), e.position().y());
+  const bool hand = under->MousePointer() == kPointerCustom;
+  if (hand != (window_->cursor().shape() == Qt::PointingHandCursor)) {
+    window_->setCursor(hand ? Qt::PointingHandCursor : Qt::ArrowCursor);
+  }
+}
+
+bool QtFormView::ToolTipAt(QPoint pos, QPoint globalPos) {
+  const Control* c = form_.HitTestForm(pos.x(), pos.y());
+  if (c->ToolTipText().empty()) return false;
+  QToolTip::showText(globalPos, QString::fromStdString(c->ToolTipText()), window_,
+                     SnapRect(c->AbsoluteRectPx()));
+  return true;
+}
+
+void QtFormView::KeyDown(QKeyEvent& e) {
+  if (const int code = KeyCodeFor(e.key())) form_.DeliverKeyDown(code, ShiftBitsFor(e.modifiers()));
+}
+
+void QtFormView::KeyUp(QKeyEvent& e) {
+  if (const int code = KeyCodeFor(e.key())) form_.DeliverKeyUp(code, ShiftBitsFor(e.modifiers()));
+}
+
+int QtFormView::TextKeyPress(Control& c, int keyAscii) {
+  if (form_.FocusedControl() != &c) {
+    form_.DeliverKeyPress(keyAscii);
+    return keyAscii;
+  }
+  // Raised here rather than through Form::DeliverKeyPress, which cannot tell us what the
+  // handler made of the character (0 swallows it).
+  int key = keyAscii;
+  static_cast<TextBox&>(c).RaiseKeyPress(key);
+  return key;
+}
+
+void QtFormView::UserMinimised(bool minimised) {
+  const int state = minimised ? 1 : 0;
+  if (form_.WindowState() != state) form_.SetWindowState(state);
+}
+
+void QtFormView::UserMoved(QPoint pos, QPoint client) {
+  // Window systems differ in whether a move places the frame or the client area there.
+  for (auto it = requestedPositions_.begin(); it != requestedPositions_.end(); ++it) {
+    if (*it == pos || *it == client) {
+      requestedPositions_.erase(requestedPositions_.begin(), it + 1);
+      return;
+    }
+  }
+  const QPoint model(static_cast<int>(std::lround(form_.Left() / kTwipsPerPixel)),
+                     static_cast<int>(std::lround(form_.Top() / kTwipsPerPixel)));
+  if (pos == model) return;
+  form_.Move(pos.x() * kTwipsPerPixel, pos.y() * kTwipsPerPixel, form_.Width(), form_.Height());
+}
+
+void QtFormView::UserClosed() {
+  UnloadForm(form_);  // may destroy this view
+}
+
+void QtFormView::NativeFocused(Control& c) {
+  form_.SetFocusedControl(&c);
+}
+
+}  // namespace plat

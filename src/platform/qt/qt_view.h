@@ -1,0 +1,90 @@
+// A form on the screen: one top-level Qt window that paints the form's lightweight layer and
+// holds native widgets for its lists, text boxes and web panels, feeding input back into
+// the model.
+#pragma once
+
+#include <QPoint>
+#include <QPointF>
+#include <deque>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+#include "platform/form.h"
+
+class QKeyEvent;
+class QMouseEvent;
+class QWidget;
+
+namespace plat {
+
+class FormWindow;
+class ListBoxWidget;
+class TextBoxWidget;
+struct NativeLink;
+
+class QtFormView : public FormView {
+ public:
+  explicit QtFormView(Form& form);
+  ~QtFormView() override;
+  QtFormView(const QtFormView&) = delete;
+  QtFormView& operator=(const QtFormView&) = delete;
+
+  void Invalidate(const RectPx& area) override;
+  void NativeChanged(Control& c) override;
+  void ControlRemoved(Control& c) override;
+  void WindowChanged() override;
+  void FocusChanged(Control* c) override;
+  void StartSystemMove() override;
+
+  // The top-level window, and the widget of a list, text box or web panel (nullptr for
+  // other controls).
+  QWidget* Window() const;
+  QWidget* NativeWidget(const Control& c) const;
+
+ private:
+  friend class FormWindow;
+  friend class ListBoxWidget;
+  friend class TextBoxWidget;
+  struct Native {
+    QWidget* widget;
+    NativeLink* link;
+  };
+
+  // Input from the window.
+  void MousePressed(QMouseEvent& e);
+  void MouseDoubleClicked(QMouseEvent& e);
+  void MouseReleased(QMouseEvent& e);
+  void MouseMoved(QMouseEvent& e);
+  bool ToolTipAt(QPoint pos, QPoint globalPos);
+  void KeyDown(QKeyEvent& e);
+  void KeyUp(QKeyEvent& e);
+  void UserMinimised(bool minimised);
+  void UserMoved(QPoint pos, QPoint client);
+  void UserClosed();
+  // Input from native widgets. TextKeyPress returns the character as the handler left it.
+  void NativeFocused(Control& c);
+  int TextKeyPress(Control& c, int keyAscii);
+
+  std::pair<Control*, QPointF> Locate(QPointF pos, bool captured);
+  Native* EnsureNative(Control& c);
+  void SyncNative(Control& c, Native& n);
+  void SyncDescendants(const Container& box);
+  void Restack();
+  void Release(Native& n);
+
+  Form& form_;
+  FormWindow* window_;  // deleted later: it may be destroyed from inside its own event
+  std::unordered_map<const Control*, Native> natives_;
+  std::vector<QWidget*> stacking_;
+  Control* captured_ = nullptr;  // receives the pointer until every button is released
+  Control* pressed_ = nullptr;   // a release over it is a click
+  int appliedFlags_ = -1;
+  int appliedOpacity_ = 255;
+  const PictureData* appliedIcon_ = nullptr;
+  // Where we asked the window to go: the window system reports these moves back later, and
+  // they must not be taken for moves by the user.
+  std::deque<QPoint> requestedPositions_;
+};
+
+}  // namespace plat

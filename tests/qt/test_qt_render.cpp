@@ -1,0 +1,206 @@
+// What a form looks like on the screen: pictures, drawings, labels, picture boxes and the
+// native widgets, the fonts behind the labels, and which areas get repainted.
+#include <QDir>
+#include <QFontInfo>
+#include <QPaintEvent>
+#include <QPainter>
+#include <algorithm>
+
+#include "platform/qt/qt_fonts.h"
+#include "platform/qt/qt_render.h"
+#include "platform/system.h"
+#include "qt_fixture.h"
+
+namespace {
+
+constexpr plat::Colour kGreen = plat::RgbColour(0x00, 0x50, 0x28);
+constexpr plat::Colour kYellow = plat::RgbColour(0xFF, 0xFF, 0x00);
+constexpr plat::Colour kBlue = plat::RgbColour(0x20, 0x40, 0xC0);
+constexpr plat::Colour kPink = plat::RgbColour(0xFF, 0xC8, 0xC8);
+constexpr plat::Colour kSky = plat::RgbColour(0xC8, 0xDC, 0xFF);
+constexpr double kTw = plat::kTwipsPerPixel;
+
+QImage Solid(int w, int h, QColor c) {
+  QImage img(w, h, QImage::Format_RGB32);
+  img.fill(c);
+  return img;
+}
+
+// Left half magenta, right half cyan: shows which part a drawing took.
+QImage Halves() {
+  QImage img(20, 10, QImage::Format_RGB32);
+  img.fill(Qt::magenta);
+  QPainter(&img).fillRect(10, 0, 10, 10, Qt::cyan);
+  return img;
+}
+
+// The table's layout in miniature; the form works in twips, the picture box in pixels.
+class Table : public plat::Form {
+ public:
+  Table() : plat::Form("Table") {
+    Move(0, 0, 320 * kTw, 240 * kTw);
+    SetBackColor(kGreen);
+    tile = &Add<plat::Image>("Tile");
+    tile->SetStretch(true);
+    tile->SetPicture(plat::Plat().ResourcePicture(201, "GIF"));
+    tile->Move(15 * kTw, 15 * kTw, 60 * kTw, 40 * kTw);
+
+    box = &Add<plat::PictureBox>("Box");
+    box->Move(100 * kTw, 10 * kTw, 80 * kTw, 60 * kTw);
+    box->SetScaleMode(plat::ScaleMode::Pixels);
+    box->SetBackColor(kBlue);
+    inner = &Add<plat::Image>("Inner", box);
+    inner->SetPicture(plat::Plat().NamedPicture("yellow"));
+    inner->Move(60, 30);  // reaches past the box's right edge
+
+    PaintPicture(plat::Plat().NamedPicture("halves"), 200 * kTw, 100 * kTw, 40 * kTw, 20 * kTw,
+                 10 * kTw, 0, 10 * kTw, 10 * kTw);
+
+    welcome = &Add<plat::Label>("Welcome");
+    welcome->SetCaption("欢迎进入麻将");
+    welcome->SetForeColor(kYellow);
+    welcome->SetFontSize(14);
+    welcome->Move(20 * kTw, 140 * kTw, 200 * kTw, 30 * kTw);
+
+    list = &Add<plat::ListBox>("Rooms");
+    list->Move(20 * kTw, 175 * kTw, 120 * kTw, 60 * kTw);
+    list->SetBackColor(kPink);
+    list->AddItem("东风");
+    list->AddItem("南风");
+
+    chat = &Add<plat::TextBox>("Chat");
+    chat->Move(160 * kTw, 190 * kTw, 120 * kTw, 24 * kTw);
+    chat->SetBackColor(kSky);
+    chat->SetText("abc");
+  }
+  plat::Image* tile;
+  plat::PictureBox* box;
+  plat::Image* inner;
+  plat::Label* welcome;
+  plat::ListBox* list;
+  plat::TextBox* chat;
+};
+
+class RenderTest : public QtTest {
+ protected:
+  void SetUp() override {
+    QtTest::SetUp();
+    P().AddPicture("GIF/201", Solid(10, 10, Qt::red));
+    P().AddPicture("window/yellow", Solid(40, 40, Qt::yellow));
+    P().AddPicture("window/halves", Halves());
+  }
+};
+
+QColor Rgb(plat::Colour c) {
+  return plat::ToQColor(c);
+}
+
+TEST_F(RenderTest, FormShowsItsControlsClippedToTheirContainers) {
+  Table& t = plat::TheForm<Table>();
+  t.Show();
+  P().Pump(20);
+  const QImage shot = WindowOf(t)->grab().toImage();
+  const QString dir = QString::fromStdString(plat::ExecutableFolder()) + "/screens";
+  QDir().mkpath(dir);
+  shot.save(dir + "/platform_form.png");
+  ASSERT_EQ(shot.size(), QSize(320, 240));
+
+  const QRect list = plat::SnapRect(t.list->AbsoluteRectPx());
+  const QRect chat = plat::SnapRect(t.chat->AbsoluteRectPx());
+  struct Case {
+    const char* what;
+    QPoint at;
+    QColor colour;
+  } cases[] = {
+      {"stretched picture fills its rectangle", {45, 35}, Qt::red},
+      {"stretched picture reaches its far corner", {73, 53}, Qt::red},
+      {"picture box background", {140, 25}, Rgb(kBlue)},
+      {"image inside the picture box", {170, 55}, Qt::yellow},
+      {"image cut at the picture box's edge", {185, 55}, Rgb(kGreen)},
+      {"drawing took the source's right half", {220, 110}, Qt::cyan},
+      {"form background", {5, 5}, Rgb(kGreen)},
+      {"form background below the drawing", {220, 125}, Rgb(kGreen)},
+      {"list box below its items", {list.center().x(), list.bottom() - 4}, Rgb(kPink)},
+      {"text box after its text", {chat.right() - 6, chat.center().y()}, Rgb(kSky)},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(shot.pixelColor(c.at).rgb(), c.colour.rgb()) << c.what;
+  }
+
+  // The label's text is drawn in its colour on the form's background.
+  const QRect label = plat::SnapRect(t.welcome->AbsoluteRectPx());
+  int textPixels = 0;
+  for (int y = label.top(); y <= label.bottom(); ++y) {
+    for (int x = label.left(); x <= label.right(); ++x) {
+      if (shot.pixelColor(x, y).rgb() == Rgb(kYellow).rgb()) ++textPixels;
+    }
+  }
+  EXPECT_GT(textPixels, 50);
+  EXPECT_EQ(shot.pixelColor(label.right() - 2, label.bottom() - 2).rgb(), Rgb(kGreen).rgb());
+}
+
+TEST_F(RenderTest, HiddenControlsAreNotPainted) {
+  Table& t = plat::TheForm<Table>();
+  t.tile->SetVisible(false);
+  t.box->SetVisible(false);
+  QImage img;
+  plat::RenderForm(t, img);
+  EXPECT_EQ(img.pixelColor(45, 35).rgb(), Rgb(kGreen).rgb());
+  EXPECT_EQ(img.pixelColor(170, 55).rgb(), Rgb(kGreen).rgb()) << "a hidden box hides its children";
+}
+
+// Records the areas the window repaints.
+class PaintSpy : public QObject {
+ public:
+  bool eventFilter(QObject*, QEvent* e) override {
+    if (e->type() == QEvent::Paint) areas.push_back(static_cast<QPaintEvent*>(e)->rect());
+    return false;
+  }
+  std::vector<QRect> areas;
+};
+
+TEST_F(RenderTest, OnlyChangedAreasAreRepaintedAndAnIdleFormNotAtAll) {
+  Table& t = plat::TheForm<Table>();
+  t.Show();
+  P().Pump(30);
+  PaintSpy spy;
+  WindowOf(t)->installEventFilter(&spy);
+
+  P().Pump(60);
+  EXPECT_TRUE(spy.areas.empty()) << "an idle form repaints nothing";
+
+  const QRect before = plat::SnapRect(t.tile->AbsoluteRectPx());
+  t.tile->SetLeft(t.tile->Left() + 7 * kTw);
+  const QRect after = plat::SnapRect(t.tile->AbsoluteRectPx());
+  P().Pump(30);
+  ASSERT_FALSE(spy.areas.empty());
+  for (const QRect& r : spy.areas) {
+    EXPECT_TRUE(before.united(after).adjusted(-1, -1, 1, 1).contains(r))
+        << r.x() << "," << r.y() << " " << r.width() << "x" << r.height();
+  }
+}
+
+TEST_F(QtTest, DesignFontsMapToInstalledFontsAtPixelSizes) {
+  struct Case {
+    std::string name;
+    double pt;
+    QString family;
+    int px;
+  } cases[] = {
+      {"宋体", 9, "WenQuanYi Micro Hei", 12},
+      {"宋体", 10.5, "WenQuanYi Micro Hei", 14},
+      {"WenQuanYi Micro Hei", 12, "WenQuanYi Micro Hei", 16},
+  };
+  for (const Case& c : cases) {
+    const QFont f = plat::DesignFont(c.name, c.pt, false);
+    EXPECT_EQ(QFontInfo(f).family(), c.family) << c.name;
+    EXPECT_EQ(f.pixelSize(), c.px) << c.name << " " << c.pt;
+  }
+  // The label sizes follow: Chinese characters are a full em wide, Latin ones narrower.
+  const double chinese = P().TextWidthPx("宋体", 9, false, "麻将");
+  EXPECT_NEAR(chinese, 24, 2);
+  EXPECT_LT(P().TextWidthPx("宋体", 9, false, "ab"), chinese);
+  EXPECT_GE(P().TextHeightPx("宋体", 9, false), 12);
+}
+
+}  // namespace
