@@ -22,14 +22,19 @@ constexpr int kNameBytes = 16;
 constexpr int kChatTextOffset = 16;
 constexpr int kChatTextBytes = 200;
 constexpr int kPropsMarkOffset = 236;
-constexpr Long kPropsMarkFrame = 272;
-constexpr Long kPropsMarkBody = 260;
+constexpr std::uint32_t kPropsMarkFrame = 272;
+constexpr std::uint32_t kPropsMarkBody = 260;
 // Instruction 19's value(0): the quick-phrase list of a phrase (free text is 0, phrase 0).
 constexpr Integer kTextPhrases = 0;
 constexpr Integer kVoicePhrases = 1;
 
 constexpr std::size_t kTickerChars = 45;
 constexpr Long kVoiceVolume = 3000;
+// A phrase's bubble: its opacity at full, fade-in and fade-out steps, and time shown (ms).
+constexpr Integer kBubbleAlpha = 210;
+constexpr Integer kBubbleFadeIn = 8;
+constexpr Integer kBubbleFadeOut = 4;
+constexpr Long kBubbleShowMs = 2000;
 
 // The header, every field with its range; the dispatcher reads these fields from Rinfo.
 void ParseHeader(const WireFrame& f, InstrRecord& rec) {
@@ -52,10 +57,11 @@ void AppendPlayerName() {
     name += ByteChar(Msg(i));
 }
 
+// Bytes 236..239, big-endian and unsigned (0..2^32-1), mark a props message.
 bool IsPropsMessage() {
-  const Long mark = static_cast<Long>(static_cast<std::uint32_t>(Msg(kPropsMarkOffset)) << 24 |
-                                      Msg(kPropsMarkOffset + 1) << 16 |
-                                      Msg(kPropsMarkOffset + 2) << 8 | Msg(kPropsMarkOffset + 3));
+  std::uint32_t mark = 0;
+  for (int i = kPropsMarkOffset; i < kPropsMarkOffset + 4; ++i)
+    mark = mark << 8 | Msg(i);
   return mark == kPropsMarkFrame || mark == kPropsMarkBody;
 }
 
@@ -88,7 +94,7 @@ void RaiseBubble() {
   if (phrase.empty() || MainForm().WindowState() != 0 || g_bSpeakBox != -1) return;
   CreateSpeakBox(Rinfo.seat);
   FocusChatBox();
-  ShowSpeakBox(Rinfo.seat, phrase, 210, 8, 4, 2000);
+  ShowSpeakBox(Rinfo.seat, phrase, kBubbleAlpha, kBubbleFadeIn, kBubbleFadeOut, kBubbleShowMs);
 }
 
 // Mended: other players' voice phrases played with the sound switched off; they follow
