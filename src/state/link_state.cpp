@@ -35,6 +35,11 @@ Integer g_bShuffleArmed = 0;
 Integer g_infoMark = 0;
 Integer g_bAnNiuFlag = -1;
 
+Integer g_bPropExitPending = 0;
+Integer g_resultPhase = 0;
+Integer g_bPropSettle = 0;
+Integer g_bPropHidden = 0;
+
 plat::Bounded<Byte, 0, 34815> g_recvBuf;
 plat::Bounded<Byte, 0, 34815> g_sendBuf;
 Long g_recvRead = 0, g_recvWrite = 0, g_sendRead = 0, g_sendWrite = 0;
@@ -142,6 +147,7 @@ void InitLinkState() {
         g_bShuffleArmed, g_infoMark);
   g_handPhase = 2;
   g_bAnNiuFlag = -1;
+  Clear(g_bPropExitPending, g_resultPhase, g_bPropSettle, g_bPropHidden);
 
   Clear(g_recvBuf, g_sendBuf, g_recvRead, g_recvWrite, g_sendRead, g_sendWrite, g_loginFrame,
         g_token, g_bConnecting, g_reconnectId, g_bCanRecon, g_reconnectSecs, g_reconnectTries,

@@ -28,6 +28,12 @@ extern Integer g_bShuffleArmed;
 extern Integer g_infoMark;
 extern Integer g_bAnNiuFlag;
 
+// ---- the props link's per-hand flags
+extern Integer g_bPropExitPending;  // -1: close the plug-in once the waiting result is shown
+extern Integer g_resultPhase;       // 0 no result waiting, 1 a result waits, 2 shown
+extern Integer g_bPropSettle;       // the props settlement replaces the score sheet
+extern Integer g_bPropHidden;       // the prop pictures were put away this hand
+
 // ---- server link
 constexpr Long kRingSize = 34816;  // 128 frames
 extern plat::Bounded<Byte, 0, 34815> g_recvBuf;
