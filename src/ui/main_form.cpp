@@ -1,8 +1,9 @@
-// The main window's controls. Geometry here is a placeholder until the table layout
-// places every control at its design position; the game code moves them itself.
+// The main window's controls with their design-time properties. The start-up layout passes
+// (table/form_layout) create the array members beyond the design-time ones and place them.
 #include "ui/main_form.h"
 
 #include "net/rings.h"
+#include "platform/platform.h"
 
 namespace {
 
@@ -10,7 +11,26 @@ constexpr double kDesignWidthPx = 1024;
 constexpr double kDesignHeightPx = 768;
 constexpr double kTwips = plat::kTwipsPerPixel;
 
-// Member 0 is the design-time member; the rest are loaded as hidden copies of it.
+// Text colours that read on the dark green felt.
+constexpr plat::Colour kWhite = plat::RgbColour(0xFF, 0xFF, 0xFF);
+constexpr plat::Colour kGold = plat::RgbColour(0xFF, 0xD6, 0x5A);
+constexpr plat::Colour kPale = plat::RgbColour(0xC8, 0xEC, 0xD6);
+constexpr plat::Colour kYellow = plat::RgbColour(0xFF, 0xFF, 0x00);
+constexpr plat::Colour kGreen = plat::RgbColour(0x00, 0xFF, 0x00);  // the countdown above 5 s
+constexpr plat::Colour kFelt = plat::RgbColour(0x0E, 0x40, 0x26);
+constexpr plat::Colour kTicker = plat::RgbColour(0xFF, 0xF5, 0xC8);
+
+plat::Picture WindowPicture(const char* name) {
+  return plat::Plat().NamedPicture(name);
+}
+
+void StyleLabel(plat::Label& label, plat::Colour fore, double sizePt) {
+  label.SetForeColor(fore);
+  label.SetFontSize(sizePt);
+}
+
+// Arrays with several design-time members: members 1..upper are made as hidden copies of
+// member 0, then given their own design values.
 template <typename T>
 plat::ControlArray<T>& LoadMembers(plat::ControlArray<T>& array, int upper) {
   array(0).SetVisible(false);
@@ -32,9 +52,40 @@ MainFormT::MainFormT()
       Nid(AddArray<plat::Label>("Nid", &Pic1)),
       Cash(AddArray<plat::Label>("Cash", &Pic1)),
       Level(AddArray<plat::Label>("Level", &Pic1)),
-      Sysmsg(AddArray<plat::ListBox>("Sysmsg")),
+      Sysmsg(AddArray<plat::ListBox>("Sysmsg", &Pic1)),
       TimerBong(AddTimer("TimerBong", 50)),
-      Winsock1(AddSocket("Winsock1")) {
+      Winsock1(AddSocket("Winsock1")),
+      imgLocation(Add<plat::Image>("imgLocation", &Pic1)),
+      Location(Add<plat::Label>("Location", &Pic1)),
+      imgword1(Add<plat::Image>("imgword1", &Pic1)),
+      imgword2(Add<plat::Image>("imgword2", &Pic1)),
+      Vexel(Add<plat::Image>("Vexel", &Pic1)),
+      VX_Image(Add<plat::Image>("VX_Image", &Pic1)),
+      AnNiu(AddArray<plat::Image>("AnNiu", &Pic1)),
+      OK(AddArray<plat::Image>("OK", &Pic1)),
+      Bank(Add<plat::Image>("Bank", &Pic1)),
+      ZhiNan(Add<plat::Image>("ZhiNan", &Pic1)),
+      Host(Add<plat::Image>("Host", &Pic1)),
+      Zhuang(Add<plat::Label>("Zhuang", &Pic1)),
+      Time_Img(Add<plat::Image>("Time_Img", &Pic1)),
+      Number(Add<plat::Label>("Number", &Pic1)),
+      Operation(AddArray<plat::Image>("Operation", &Pic1)),
+      Gang(AddArray<plat::Image>("Gang", &Pic1)),
+      SZ_Image(AddArray<plat::Image>("SZ_Image", &Pic1)),
+      Speak(AddArray<plat::Image>("Speak", &Pic1)),
+      Words(Add<plat::Image>("Words", &Pic1)),
+      labRright(AddArray<plat::Label>("labRright", &Pic1)),
+      Lbchat(Add<plat::Label>("Lbchat", &Pic1)),
+      Bird(Add<plat::Image>("Bird", &Pic1)),
+      imgBeishu(Add<plat::Image>("imgBeishu", &Pic1)),
+      lblDifen(Add<plat::Label>("lblDifen", &Pic1)),
+      Imgwealth(Add<plat::Image>("Imgwealth", &Pic1)),
+      lbwealth(Add<plat::Label>("lbwealth", &Pic1)),
+      imgsezi(AddArray<plat::Image>("imgsezi", &Pic1)),
+      lbfont(AddArray<plat::Label>("lbfont", &Pic1)),
+      Chat(Add<plat::TextBox>("Chat", &Pic1)),
+      WebBrowser1(Add<plat::WebBrowser>("WebBrowser1", &Pic1)),
+      Pic2(Add<plat::PictureBox>("Pic2", &Pic1)) {
   SetCaption("Tarrow麻将");
   SetBorderStyle(0);
   SetScaleMode(plat::ScaleMode::Twips);
@@ -43,46 +94,175 @@ MainFormT::MainFormT()
   Pic1.SetBorderStyle(0);
   Pic1.Move(0, 0, kDesignWidthPx * kTwips, kDesignHeightPx * kTwips);
   Pic1.SetScaleMode(plat::ScaleMode::Pixels);
+  Pic1.SetBackColor(kFelt);
+  Pic1.SetPicture(WindowPicture("table"));
 
   MJ_Image(0).SetStretch(true);
-  MJ_Image(0).Move(0, 0, 36, 50);
-  LoadMembers(MJ_Image, 145);
+  MJ_Image(0).SetVisible(false);
+  MJ_Image(0).SetMousePointer(plat::kPointerCustom);
+  MJ_Image(0).Move(136, 128, 41, 57);
 
-  imgKoupai(0).Move(700, 560, 60, 30);
+  imgKoupai(0).SetMousePointer(plat::kPointerCustom);
+  imgKoupai(0).Move(320, 440, 57, 43);
   LoadMembers(imgKoupai, 1);
-  imgKoupai(1).Move(770, 560, 60, 30);
+  imgKoupai(0).SetToolTipText("扣牌");
+  imgKoupai(1).SetToolTipText("过");
+  imgKoupai(1).Move(240, 440, 59, 46);
 
-  ImgWind(0).Move(630, 560, 60, 30);
+  ImgWind(0).SetMousePointer(plat::kPointerCustom);
+  ImgWind(0).Move(240, 384, 55, 31);
   LoadMembers(ImgWind, 2);
-  for (int i = 1; i <= 2; ++i)
-    ImgWind(i).Move(630 + 70 * i, 560, 60, 30);
+  ImgWind(0).SetToolTipText("明风");
+  ImgWind(1).Move(320, 384);
+  ImgWind(2).Move(392, 384);
 
   Chi(0).Move(300, 520, 90, 40);
   LoadMembers(Chi, 5);
   for (int i = 1; i <= 5; ++i)
     Chi(i).Move(300 + 100 * i, 520, 90, 40);
 
-  LoadMembers(Tou, 3);
-  LoadMembers(Nid, 3);
-  LoadMembers(Cash, 3);
-  LoadMembers(Level, 3);
-  for (int i = 0; i <= 3; ++i) {
-    const double left = 20 + 250 * i;
-    Tou(i).Move(left, 20, 60, 60);
-    Nid(i).Move(left, 85, 200, 16);
-    Cash(i).Move(left, 102, 200, 16);
-    Level(i).Move(left, 119, 200, 16);
-    Tou(i).SetVisible(true);
-    Nid(i).SetVisible(true);
-    Cash(i).SetVisible(true);
-    Level(i).SetVisible(true);
-  }
+  // The other seats' avatars and labels are loaded by the first layout pass.
+  Tou(0).SetStretch(true);
+  Tou(0).Move(8, 16, 70, 62);
+  StyleLabel(Nid(0), kWhite, 9);
+  Nid(0).Move(181, 700, 161, 25);
+  StyleLabel(Cash(0), kGold, 9);
+  Cash(0).Move(181, 724, 161, 17);
+  StyleLabel(Level(0), kPale, 10.5);
+  Level(0).Move(181, 744, 161, 17);
 
+  Sysmsg(0).SetBackColor(kFelt);
+  Sysmsg(0).SetForeColor(kTicker);
+  Sysmsg(0).Move(312, 696, 281, 13);
   LoadMembers(Sysmsg, 1);
   for (int i = 0; i <= 1; ++i) {
-    Sysmsg(i).Move(0, 10920 + 300 * i, 7500, 300);
+    Sysmsg(i).Move(312, 696 + 13 * i, 281, 13);
     Sysmsg(i).SetVisible(true);
   }
+
+  imgLocation.SetPicture(WindowPicture("location"));
+  imgLocation.Move(632, 654);
+  StyleLabel(Location, kWhite, 12);
+  Location.Move(760, 668, 256, 20);
+  for (plat::Image* word : {&imgword1, &imgword2}) {
+    word->SetStretch(true);
+    word->SetMousePointer(plat::kPointerCustom);
+  }
+  imgword1.SetPicture(WindowPicture("word1"));
+  imgword1.Move(640, 659, 57, 13);
+  imgword2.SetPicture(WindowPicture("word2"));
+  imgword2.Move(640, 675, 57, 13);
+
+  Vexel.SetStretch(true);
+  Vexel.SetVisible(false);
+  Vexel.SetPicture(WindowPicture("vexel"));
+  Vexel.Move(216, 80, 74, 130);
+  VX_Image.SetStretch(true);
+  VX_Image.SetVisible(false);
+  VX_Image.Move(232, 136, 41, 57);
+
+  AnNiu(0).SetMousePointer(plat::kPointerCustom);
+  AnNiu(0).Move(320, 296, 65, 25);
+  OK(0).SetStretch(true);
+  OK(0).SetVisible(false);
+  OK(0).SetPicture(WindowPicture("ok"));
+  OK(0).Move(348, 162, 45, 61);
+
+  Bank.SetStretch(true);
+  Bank.SetVisible(false);
+  Bank.SetPicture(plat::Plat().ResourcePicture(450, "GIF"));
+  Bank.SetToolTipText("单击打开您的道具仓库");
+  Bank.SetMousePointer(plat::kPointerCustom);
+  Bank.Move(676, 560, 54, 31);
+
+  // The compass and the dealer display stand on the left, clear of the left seat's row;
+  // on small screens start-up moves them to the unscaled places its design gives.
+  ZhiNan.SetVisible(false);
+  ZhiNan.Move(12, 100, 100, 100);
+  Host.SetVisible(false);
+  Host.SetPicture(WindowPicture("host"));
+  Host.Move(8, 246);
+  Zhuang.SetVisible(false);
+  StyleLabel(Zhuang, kGold, 10.5);
+  Zhuang.Move(50, 246, 110, 18);
+
+  Time_Img.SetStretch(true);
+  Time_Img.SetVisible(false);
+  Time_Img.SetPicture(WindowPicture("time"));
+  Time_Img.Move(922, 242, 81, 38);
+  Number.SetVisible(false);
+  StyleLabel(Number, kGreen, 18);
+  Number.Move(970, 247, 24, 24);
+
+  Operation(0).SetMousePointer(plat::kPointerCustom);
+  Operation(0).Move(358, 461, 50, 71);
+  Gang(0).SetStretch(true);
+  Gang(0).SetMousePointer(plat::kPointerCustom);
+  Gang(0).Move(508, 410, 38, 62);
+  LoadMembers(Gang, 4);
+  SZ_Image(0).SetStretch(true);
+  SZ_Image(0).SetVisible(false);
+  SZ_Image(0).Move(16, 48, 30, 30);
+
+  Speak(0).SetStretch(true);
+  Speak(0).SetPicture(WindowPicture("speak"));
+  Speak(0).Move(8, 280, 112, 80);
+  LoadMembers(Speak, 2);
+  Speak(1).Move(346, 130);
+  Speak(2).Move(936, 280);
+  Words.SetVisible(false);
+  Words.Move(27, 299);
+
+  StyleLabel(labRright(0), kYellow, 12);
+  labRright(0).SetCaption("明");
+  labRright(0).Move(110, 657, 120, 20);
+  LoadMembers(labRright, 3);
+
+  StyleLabel(Lbchat, kGold, 9);
+  Lbchat.SetCaption("聊天");
+  Lbchat.SetWordWrap(true);
+  Lbchat.SetAlignment(2);
+  Lbchat.SetMousePointer(plat::kPointerCustom);
+  Lbchat.Move(594, 694, 25, 33);
+  Bird.SetStretch(true);
+  Bird.Move(936, 680, 82, 80);
+
+  imgBeishu.SetVisible(false);
+  imgBeishu.SetPicture(WindowPicture("beishu"));
+  imgBeishu.Move(904, 116, 80, 29);
+  lblDifen.SetVisible(false);
+  StyleLabel(lblDifen, kYellow, 18);
+  lblDifen.SetCaption("1");
+  lblDifen.Move(956, 122, 36, 28);
+  Imgwealth.SetVisible(false);
+  Imgwealth.SetPicture(WindowPicture("wealth"));
+  Imgwealth.Move(904, 158, 80, 29);
+  lbwealth.SetVisible(false);
+  StyleLabel(lbwealth, kYellow, 18);
+  lbwealth.SetCaption("131072");
+  lbwealth.Move(956, 158, 76, 28);
+  imgsezi(0).SetPicture(plat::Plat().ResourcePicture(601, "GIF"));
+  imgsezi(0).Move(918, 90, 24, 24);
+  LoadMembers(imgsezi, 1);
+  imgsezi(1).Move(948, 90);
+  StyleLabel(lbfont(0), kYellow, 12);
+  lbfont(0).Move(424, 280, 179, 27);
+  LoadMembers(lbfont, 2);
+  const char* const rules[] = {"骰子点数加倍", "最少金币定倍数", "个人金币数封顶"};
+  for (int i = 0; i <= 2; ++i) {
+    lbfont(i).SetCaption(rules[i]);
+    lbfont(i).Move(424, 280 + 32 * i);
+  }
+
+  Chat.Move(318, 729, 244, 23);
+  WebBrowser1.SetVisible(false);
+  WebBrowser1.Move(938, 682, 82, 80);
+
+  Pic2.SetVisible(false);
+  Pic2.SetBorderStyle(0);
+  Pic2.SetScaleMode(plat::ScaleMode::Pixels);
+  Pic2.SetPicture(WindowPicture("table_small"));
+  Pic2.Move(0, 0, 800, 600);
 
   Winsock1.OnDataArrival = [](long bytesTotal) { Winsock1_DataArrival(bytesTotal); };
   Winsock1.OnClose = [] { Winsock1_Close(); };

@@ -11,11 +11,12 @@ class MainFormT : public plat::Form {
  public:
   MainFormT();
 
-  plat::PictureBox& Pic1;                      // the table canvas, 1024 x 768 design pixels
-  plat::ControlArray<plat::Image>& MJ_Image;   // the 146 tile pictures, 0..145
+  plat::PictureBox& Pic1;  // the table canvas, 1024 x 768 design pixels
+  // The 146 tile pictures, 0..145; members 1.. exist once the second layout pass has run.
+  plat::ControlArray<plat::Image>& MJ_Image;
   plat::ControlArray<plat::Image>& imgKoupai;  // set-aside / give-up buttons, 0..1
   plat::ControlArray<plat::Image>& ImgWind;    // wind-declaration buttons, 0..2
-  plat::ControlArray<plat::Image>& Chi;        // chow and kong option buttons, 0..5
+  plat::ControlArray<plat::Image>& Chi;        // chow option buttons, two per option, 0..5
   // Per relative seat 0..3: avatar, name, coins and title.
   plat::ControlArray<plat::Image>& Tou;
   plat::ControlArray<plat::Label>& Nid;
@@ -24,6 +25,41 @@ class MainFormT : public plat::Form {
   plat::ControlArray<plat::ListBox>& Sysmsg;  // the two-line ticker, 0..1
   plat::Timer& TimerBong;                     // the scheduler's 50 ms tick
   plat::TcpClient& Winsock1;                  // the link to the game server
+
+  // The table caption strip: its picture, the caption and the two quick-phrase buttons.
+  plat::Image& imgLocation;
+  plat::Label& Location;
+  plat::Image& imgword1;                       // text phrases
+  plat::Image& imgword2;                       // voice phrases
+  plat::Image& Vexel;                          // frame of the wild-tile indicator
+  plat::Image& VX_Image;                       // the wild tile inside it
+  plat::ControlArray<plat::Image>& AnNiu;      // toolbar buttons, 0..8
+  plat::ControlArray<plat::Image>& OK;         // ready marks by relative seat, 0..3
+  plat::Image& Bank;                           // the props bank button
+  plat::Image& ZhiNan;                         // compass
+  plat::Image& Host;                           // dealer mark
+  plat::Label& Zhuang;                         // dealer label
+  plat::Image& Time_Img;                       // clock of the countdown
+  plat::Label& Number;                         // its seconds
+  plat::ControlArray<plat::Image>& Operation;  // claim buttons: chow, pong, kong, win, pass
+  plat::ControlArray<plat::Image>& Gang;       // kong option buttons, 0..4
+  plat::ControlArray<plat::Image>& SZ_Image;   // dice pictures: faces 0..5, rolling 6..15
+  plat::ControlArray<plat::Image>& Speak;      // claim bubbles of relative seats 1..3, 0..2
+  plat::Image& Words;                          // the action word over a bubble
+  plat::ControlArray<plat::Label>& labRright;  // declared honours by relative seat, 0..3
+  plat::Label& Lbchat;                         // opens the chat log
+  plat::Image& Bird;                           // anchor and frame of the web panel
+  // The multiplier group: dice multiple, wealth multiple, two small dice; the rule notes.
+  plat::Image& imgBeishu;
+  plat::Label& lblDifen;
+  plat::Image& Imgwealth;
+  plat::Label& lbwealth;
+  plat::ControlArray<plat::Image>& imgsezi;  // 0..1
+  plat::ControlArray<plat::Label>& lbfont;   // 0..2
+  plat::TextBox& Chat;                       // chat input
+  plat::WebBrowser& WebBrowser1;
+  // Holds the 800 x 600 table picture that start-up paints into Pic1 on small screens.
+  plat::PictureBox& Pic2;
 };
 
 // The main window, created on first use.

@@ -8,6 +8,7 @@
 #include "support/frame_builder.h"
 #include "support/game_fixture.h"
 #include "support/gif_resources.h"
+#include "support/table_fixture.h"
 #include "ui/main_form.h"
 
 namespace {
@@ -108,7 +109,7 @@ class WatchSeating : public GameTest {
   void SetUp() override {
     GameTest::SetUp();
     AddGifResources(P());
-    InitGifTables();
+    LayOutMainForm();
   }
   // Collected frame k: a player on seat bit, with a user id, key, face and coins.
   static void Collect(int k, int seatBit, std::uint64_t userId, const std::string& key,

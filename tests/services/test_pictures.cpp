@@ -9,6 +9,7 @@
 #include "state/link_state.h"
 #include "support/game_fixture.h"
 #include "support/gif_resources.h"
+#include "support/table_fixture.h"
 #include "ui/main_form.h"
 
 namespace {
@@ -133,11 +134,12 @@ TEST_F(PicturesTest, LoadsIntoPictureBoxesAndFormsButNotLabels) {
 }
 
 TEST_F(PicturesTest, ShowPaiPictureShowsTheTileInItsSlot) {
-  MainFormT& f = MainForm();
+  MainFormT& f = LayOutMainForm();
+  const double width = f.MJ_Image(145).Width();
   ShowPaiPicture(145, 24);
   EXPECT_TRUE(f.MJ_Image(145).Visible());
   EXPECT_EQ(Key(f.MJ_Image(145).GetPicture()), "GIF/225");
-  EXPECT_EQ(f.MJ_Image(145).Width(), 36) << "the tile pictures stretch to their size";
+  EXPECT_EQ(f.MJ_Image(145).Width(), width) << "the tile pictures stretch to their size";
 
   // Outside the slots and picture indexes nothing changes, negative ones included.
   struct Case {
@@ -151,7 +153,7 @@ TEST_F(PicturesTest, ShowPaiPictureShowsTheTileInItsSlot) {
 }
 
 TEST_F(PicturesTest, ShowPaiPictureLeavesTheSlotVisibleAfterAFailedLoad) {
-  MainFormT& f = MainForm();
+  MainFormT& f = LayOutMainForm();
   ShowPaiPicture(7, 0);
   ASSERT_EQ(Key(f.MJ_Image(7).GetPicture()), "GIF/201");
   f.MJ_Image(7).SetVisible(false);

@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/failure.h"
-#include "support/game_fixture.h"
+#include "support/table_fixture.h"
 #include "ui/main_form.h"
 
 namespace {
@@ -10,7 +10,7 @@ namespace {
 using MainFormTest = GameTest;
 
 TEST_F(MainFormTest, ControlArraysHaveTheirDesignBoundsAndStartHidden) {
-  MainFormT& f = MainForm();
+  MainFormT& f = LayOutMainForm();
   EXPECT_EQ(&f, &MainForm());
   EXPECT_EQ(f.Caption(), "Tarrow麻将");
   struct Case {

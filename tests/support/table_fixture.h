@@ -1,0 +1,38 @@
+// The main window as start-up lays it out, for tests of the table and of anything that
+// needs the controls the layout passes create (Tou(1..3), AnNiu(1..8), MJ_Image(1..145)...).
+#pragma once
+
+#include "platform/headless/headless_platform.h"
+#include "services/picture_catalog.h"
+#include "services/pictures.h"
+#include "state/link_state.h"
+#include "support/game_fixture.h"
+#include "table/form_layout.h"
+#include "ui/main_form.h"
+
+// Every catalogued picture, numbered and window pictures, at its real size. Register them
+// before the main window is first used: its design-time pictures load when it is created.
+inline void AddCataloguePictures(plat::HeadlessPlatform& p) {
+  for (const svc::PictureSpec& spec : svc::ResourcePictures())
+    p.AddResourcePicture(spec.id, "GIF", spec.width, spec.height);
+  for (const svc::WindowPictureSpec& spec : svc::WindowPictures())
+    p.AddNamedPicture(spec.name, spec.width, spec.height);
+}
+
+// Start-up's part of the layout: the scale, the picture tables and both layout passes.
+inline MainFormT& LayOutMainForm(float scale = 1.0f) {
+  g_scaleX = g_scaleY = scale;
+  InitGifTables();
+  InitFormLayout();
+  InitFormLayout2();
+  return MainForm();
+}
+
+// Game tests on the laid-out main window with the catalogue's pictures.
+class TableTest : public GameTest {
+ protected:
+  void SetUp() override {
+    GameTest::SetUp();
+    AddCataloguePictures(P());
+  }
+};
