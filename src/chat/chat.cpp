@@ -19,6 +19,10 @@ void FocusChatBox() {
   // PENDING: SetFocus on the main window's chat box Chat.
 }
 
+void HideChatLog() {
+  // PENDING: Talk.Visible = False (creating the window hidden when it does not exist yet).
+}
+
 void CreateSpeakBox(Integer) {
   // PENDING: creates the frmSpeakBox tagged "speak" & seat beside that seat; faults ignored.
 }

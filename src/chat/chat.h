@@ -15,6 +15,8 @@ void AddToChatLog(const std::string& text);
 std::string QuickPhrase(Integer list, Long index);
 // The focus into the main window's chat box.
 void FocusChatBox();
+// Hides the chat log window Talk.
+void HideChatLog();
 // The speech-bubble window of a relative seat, unless it exists.
 void CreateSpeakBox(Integer seat);
 // The bubble of a relative seat shows text with its fade-in, show time and fade-out.
