@@ -138,9 +138,10 @@ class GameServer {
       const int conn = AcceptWithin(fd_);
       if (conn < 0) return;
       if (ReadFully(conn, login_.data(), login_.size())) {
+        // Marked before answering: the client may test it as soon as the answer arrives.
+        gotLogin_ = true;
         const plat::Bytes answer = Frame(INS_LOGIN_RESULT).Value(3, 1).Token(0xAB, 0xCD).ToBytes();
         ::send(conn, answer.data(), answer.size(), MSG_NOSIGNAL);
-        gotLogin_ = true;
       }
       pollfd p{conn, POLLIN, 0};
       while (!stop_ && ::poll(&p, 1, 20) == 0) {
