@@ -85,7 +85,13 @@ MainFormT::MainFormT()
       lbfont(AddArray<plat::Label>("lbfont", &Pic1)),
       Chat(Add<plat::TextBox>("Chat", &Pic1)),
       WebBrowser1(Add<plat::WebBrowser>("WebBrowser1", &Pic1)),
-      Pic2(Add<plat::PictureBox>("Pic2", &Pic1)) {
+      Pic2(Add<plat::PictureBox>("Pic2", &Pic1)),
+      TimerKeepAlive(AddTimer("TimerKeepAlive", 5000)),
+      ImgShuffle(Add<plat::Image>("ImgShuffle", &Pic1)),
+      LblShuffle(Add<plat::Label>("LblShuffle", &Pic1)),
+      TimerShuffle(AddTimer("TimerShuffle", 1000)),
+      WebBrowser2(Add<plat::WebBrowser>("WebBrowser2", &Pic1)),
+      tsSpeak(AddArray<plat::Image>("tsSpeak", &Pic1)) {
   SetCaption("Tarrow麻将");
   SetBorderStyle(0);
   SetScaleMode(plat::ScaleMode::Twips);
@@ -263,6 +269,13 @@ MainFormT::MainFormT()
   Pic2.SetScaleMode(plat::ScaleMode::Pixels);
   Pic2.SetPicture(WindowPicture("table_small"));
   Pic2.Move(0, 0, 800, 600);
+
+  ImgShuffle.SetVisible(false);
+  LblShuffle.SetVisible(false);
+  LblShuffle.SetCaption("正在进入游戏.......");
+  WebBrowser2.SetVisible(false);
+  tsSpeak(0).SetStretch(true);
+  LoadMembers(tsSpeak, 2);
 
   Winsock1.OnDataArrival = [](long bytesTotal) { Winsock1_DataArrival(bytesTotal); };
   Winsock1.OnClose = [] { Winsock1_Close(); };

@@ -60,6 +60,13 @@ class MainFormT : public plat::Form {
   plat::WebBrowser& WebBrowser1;
   // Holds the 800 x 600 table picture that start-up paints into Pic1 on small screens.
   plat::PictureBox& Pic2;
+  plat::Timer& TimerKeepAlive;  // one keep-alive instruction every 5 s
+  // The random seat-change display: picture, cycling caption, its timer and web panel.
+  plat::Image& ImgShuffle;
+  plat::Label& LblShuffle;
+  plat::Timer& TimerShuffle;
+  plat::WebBrowser& WebBrowser2;
+  plat::ControlArray<plat::Image>& tsSpeak;  // notice bubbles of relative seats 1..3, 0..2
 };
 
 // The main window, created on first use.
