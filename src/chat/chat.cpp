@@ -31,3 +31,7 @@ void ShowSpeakBox(Integer, const std::string&, Integer, Integer, Integer, Long) 
   // PENDING: finds the bubble tagged "speak" & seat, calls its showMe with these values and
   // makes it visible.
 }
+
+void ClearChatLog() {
+  // PENDING: Talk.Text1.Clear (the window created hidden when it does not exist yet).
+}

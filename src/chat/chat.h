@@ -22,3 +22,5 @@ void CreateSpeakBox(Integer seat);
 // The bubble of a relative seat shows text with its fade-in, show time and fade-out.
 void ShowSpeakBox(Integer seat, const std::string& text, Integer maxAlpha, Integer fadeInStep,
                   Integer fadeOutStep, Long showTime);
+// Empties the chat log window's list Talk.Text1.
+void ClearChatLog();

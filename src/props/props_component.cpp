@@ -8,3 +8,9 @@ void InitPropsState() {
   Prop_GameDll.reset();
   Prop_GameDllState = 0;
 }
+
+void ExitGameDll(Integer) {
+  // PENDING: while Prop_GameDllState >= 1: the component's InitExit(flag), Prop_GameDllState
+  // and g_bPropPump 0, TimerProp, the chest countdown and the prize animation stopped,
+  // ImgProp(1..) unloaded, ImgProp(0) hidden and disabled, LbProp cleared and hidden.
+}

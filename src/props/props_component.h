@@ -84,3 +84,6 @@ extern Integer Prop_GameDllState;
 
 // No component and state 0, as at program start.
 void InitPropsState();
+// Closes the component (flag 0 when leaving the table, 1 when the program ends); nothing
+// while Prop_GameDllState is below 1.
+void ExitGameDll(Integer flag);

@@ -8,3 +8,5 @@
 
 // A seat's avatar (GIF resource id) and name on both windows.
 void ShowPlayerOnResultWindows(Integer seat, long touGifId, const std::string& username);
+// Both result windows emptied and hidden, as the table reset leaves them.
+void ClearResultWindows();
