@@ -34,6 +34,7 @@ Integer g_dispatchState = 0;
 Integer g_bShuffleArmed = 0;
 Integer g_infoMark = 0;
 Integer g_bAnNiuFlag = -1;
+Integer g_bDebugLog = 0;
 
 Integer g_bPropExitPending = 0;
 Integer g_resultPhase = 0;
@@ -44,6 +45,7 @@ plat::Bounded<Byte, 0, 34815> g_recvBuf;
 plat::Bounded<Byte, 0, 34815> g_sendBuf;
 Long g_recvRead = 0, g_recvWrite = 0, g_sendRead = 0, g_sendWrite = 0;
 WireFrame g_loginFrame;
+std::string g_loginString;
 plat::Bounded<Byte, 0, 1> g_token;
 Integer g_bConnecting = 0;
 Long g_reconnectId = 0;
@@ -58,10 +60,10 @@ WireFrame g_heldFrame1;
 WireFrame g_heldFrame2;
 
 std::string g_serverHost;
-Integer g_serverPort = 0;
+Long g_serverPort = 0;
 Integer g_proxyKind = 0;
 std::string g_proxyHost;
-Integer g_proxyPort = 0;
+Long g_proxyPort = 0;
 std::string g_proxyUser;
 std::string g_proxyPass;
 Byte g_proxyStep = 0;
@@ -95,6 +97,7 @@ Integer g_chatFlash = 0;
 Single g_scaleX = 1.0f;
 Single g_scaleY = 1.0f;
 Long g_hHall = 0;
+std::function<std::uint32_t(std::uint32_t, std::uint32_t, std::uint32_t)> g_prevWndProc;
 std::string g_hallCaption;
 std::string g_ownCaption;
 Integer g_bOwnCaption = 0;
@@ -144,14 +147,15 @@ void StopSchedulerTasks() {
 void InitLinkState() {
   Clear(g_bStarting, g_bWatch, g_bDeskInit, g_bPlaying, g_bAtTable, g_bRoundEnd, g_bHandStarted,
         g_bSessionOver, g_bReconAccepted, g_bSpeakBox, g_bHosted, g_dispatchMark, g_dispatchState,
-        g_bShuffleArmed, g_infoMark);
+        g_bShuffleArmed, g_infoMark, g_bDebugLog);
   g_handPhase = 2;
   g_bAnNiuFlag = -1;
   Clear(g_bPropExitPending, g_resultPhase, g_bPropSettle, g_bPropHidden);
 
   Clear(g_recvBuf, g_sendBuf, g_recvRead, g_recvWrite, g_sendRead, g_sendWrite, g_loginFrame,
-        g_token, g_bConnecting, g_reconnectId, g_bCanRecon, g_reconnectSecs, g_reconnectTries,
-        g_silenceTicks, g_chatText, g_bHold129, g_bHold386, g_heldFrame1, g_heldFrame2);
+        g_loginString, g_token, g_bConnecting, g_reconnectId, g_bCanRecon, g_reconnectSecs,
+        g_reconnectTries, g_silenceTicks, g_chatText, g_bHold129, g_bHold386, g_heldFrame1,
+        g_heldFrame2);
   Clear(g_serverHost, g_serverPort, g_proxyKind, g_proxyHost, g_proxyPort, g_proxyUser, g_proxyPass,
         g_proxyStep, g_bViaProxy, g_proxyRecv, g_proxyRecvPos, g_proxyRecvRead);
   g_bGameData = -1;
@@ -161,9 +165,9 @@ void InitLinkState() {
   g_bCanChat = -1;
 
   g_scaleX = g_scaleY = 1.0f;
-  Clear(g_hHall, g_hallCaption, g_ownCaption, g_bOwnCaption, g_bHidden, g_bWebError, g_adUrl,
-        g_adPanelUrl, g_infoX, g_infoY, g_anNiuDown, g_anNiuHover, g_hotkeyAltC, g_whisperSeat,
-        g_whisperPrefix, g_whisperBody);
+  Clear(g_hHall, g_prevWndProc, g_hallCaption, g_ownCaption, g_bOwnCaption, g_bHidden, g_bWebError,
+        g_adUrl, g_adPanelUrl, g_infoX, g_infoY, g_anNiuDown, g_anNiuHover, g_hotkeyAltC,
+        g_whisperSeat, g_whisperPrefix, g_whisperBody);
   g_countDownLen = 8;
 
   Clear(g_bShuffleAllowed, g_bShuffle, g_bShuffleDone, g_shuffleIndex);

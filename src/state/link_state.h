@@ -3,6 +3,8 @@
 // and lobby values, the random seat change and the watch-mode snapshot counters.
 #pragma once
 
+#include <cstdint>
+#include <functional>
 #include <string>
 
 #include "platform/bounded.h"
@@ -27,6 +29,7 @@ extern Integer g_dispatchState;
 extern Integer g_bShuffleArmed;
 extern Integer g_infoMark;
 extern Integer g_bAnNiuFlag;
+extern Integer g_bDebugLog;
 
 // ---- the props link's per-hand flags
 extern Integer g_bPropExitPending;  // -1: close the plug-in once the waiting result is shown
@@ -41,6 +44,7 @@ extern plat::Bounded<Byte, 0, 34815> g_sendBuf;
 extern Long g_recvRead, g_recvWrite, g_sendRead, g_sendWrite;
 // Declared 1 To 272 in the design; held here at the wire offsets 0..271.
 extern WireFrame g_loginFrame;
+extern std::string g_loginString;  // command-line field 2, copied into the login frame
 extern plat::Bounded<Byte, 0, 1> g_token;
 extern Integer g_bConnecting;
 extern Long g_reconnectId;
@@ -56,10 +60,11 @@ extern WireFrame g_heldFrame2;
 
 // ---- connection settings (command line) and the SOCKS5 handshake
 extern std::string g_serverHost;  // dotted IPv4 text when a proxy is used
-extern Integer g_serverPort;
+// Ports are held in 32 bits: the design's 16-bit ports refused valid ports above 32767.
+extern Long g_serverPort;
 extern Integer g_proxyKind;  // 0 direct, 5 SOCKS5
 extern std::string g_proxyHost;
-extern Integer g_proxyPort;
+extern Long g_proxyPort;
 extern std::string g_proxyUser;
 extern std::string g_proxyPass;
 extern Byte g_proxyStep;
@@ -97,6 +102,9 @@ extern Integer g_chatFlash;
 extern Single g_scaleX;
 extern Single g_scaleY;
 extern Long g_hHall;
+// The main window's procedure before start-up put the hall's in front of it; the unload
+// puts it back.
+extern std::function<std::uint32_t(std::uint32_t, std::uint32_t, std::uint32_t)> g_prevWndProc;
 extern std::string g_hallCaption;
 extern std::string g_ownCaption;
 extern Integer g_bOwnCaption;
