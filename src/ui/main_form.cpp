@@ -2,6 +2,9 @@
 // (table/form_layout) create the array members beyond the design-time ones and place them.
 #include "ui/main_form.h"
 
+#include <string>
+#include <tuple>
+
 #include "net/rings.h"
 #include "platform/platform.h"
 
@@ -19,6 +22,11 @@ constexpr plat::Colour kYellow = plat::RgbColour(0xFF, 0xFF, 0x00);
 constexpr plat::Colour kGreen = plat::RgbColour(0x00, 0xFF, 0x00);  // the countdown above 5 s
 constexpr plat::Colour kFelt = plat::RgbColour(0x0E, 0x40, 0x26);
 constexpr plat::Colour kTicker = plat::RgbColour(0xFF, 0xF5, 0xC8);
+
+std::function<void(MainFormT&)>& Handlers() {
+  static std::function<void(MainFormT&)> install;
+  return install;
+}
 
 plat::Picture WindowPicture(const char* name) {
   return plat::Plat().NamedPicture(name);
@@ -91,7 +99,14 @@ MainFormT::MainFormT()
       LblShuffle(Add<plat::Label>("LblShuffle", &Pic1)),
       TimerShuffle(AddTimer("TimerShuffle", 1000)),
       WebBrowser2(Add<plat::WebBrowser>("WebBrowser2", &Pic1)),
-      tsSpeak(AddArray<plat::Image>("tsSpeak", &Pic1)) {
+      tsSpeak(AddArray<plat::Image>("tsSpeak", &Pic1)),
+      Skin(Add<plat::Image>("Skin")),
+      ImgIcon(Add<plat::Image>("ImgIcon")),
+      ImgClose(AddArray<plat::Image>("ImgClose")),
+      ImgMin(AddArray<plat::Image>("ImgMin")),
+      LbMove(Add<plat::Label>("LbMove")),
+      lcaption(Add<plat::Label>("lcaption")),
+      LbProp(Add<plat::Label>("LbProp", &Pic1)) {
   SetCaption("Tarrow麻将");
   SetBorderStyle(0);
   SetScaleMode(plat::ScaleMode::Twips);
@@ -277,8 +292,39 @@ MainFormT::MainFormT()
   tsSpeak(0).SetStretch(true);
   LoadMembers(tsSpeak, 2);
 
+  // Under the table canvas until start-up paints the frame around it.
+  SetIcon(WindowPicture("icon"));
+  Skin.SetVisible(false);
+  Skin.SetPicture(WindowPicture("skin"));
+  ImgIcon.SetStretch(true);
+  ImgIcon.Move(50, 50, 240, 240);
+  const char* const states[] = {"0", "0", "1", "2"};
+  for (auto [array, name, tip] :
+       {std::tuple{&ImgClose, "close", "关闭"}, std::tuple{&ImgMin, "min", "最小化"}}) {
+    LoadMembers(*array, 3);
+    for (int i = 0; i <= 3; ++i)
+      (*array)(i).SetPicture(WindowPicture((std::string(name) + states[i]).c_str()));
+    (*array)(0).SetVisible(true);
+    (*array)(0).SetToolTipText(tip);
+  }
+  ImgClose(0).Move(14880, 25);
+  ImgMin(0).Move(14460, 25);
+  LbMove.Move(290, 0, 14100, 350);
+  lcaption.SetCaption("Tarrow麻将");
+  lcaption.Move(300, 25, 3000, 255);
+  LbProp.SetVisible(false);
+  LbProp.SetWordWrap(true);
+  LbProp.SetAlignment(2);
+  StyleLabel(LbProp, kYellow, 12);
+  LbProp.Move(312, 300, 400, 60);
+
   Winsock1.OnDataArrival = [](long bytesTotal) { Winsock1_DataArrival(bytesTotal); };
   Winsock1.OnClose = [] { Winsock1_Close(); };
+  if (Handlers()) Handlers()(*this);
+}
+
+void SetMainFormHandlers(std::function<void(MainFormT&)> install) {
+  Handlers() = std::move(install);
 }
 
 MainFormT& MainForm() {

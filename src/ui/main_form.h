@@ -2,6 +2,8 @@
 // design names them. Reached through MainForm().
 #pragma once
 
+#include <functional>
+
 #include "platform/controls.h"
 #include "platform/form.h"
 #include "platform/socket.h"
@@ -67,7 +69,24 @@ class MainFormT : public plat::Form {
   plat::Timer& TimerShuffle;
   plat::WebBrowser& WebBrowser2;
   plat::ControlArray<plat::Image>& tsSpeak;  // notice bubbles of relative seats 1..3, 0..2
+
+  // The frame painted on screens larger than the design (twips, on the window itself): the
+  // skin's pieces, the icon, close and minimise (0 shown; 1, 2, 3 its normal, hover and
+  // pressed pictures), the drag strip and the caption text.
+  plat::Image& Skin;
+  plat::Image& ImgIcon;
+  plat::ControlArray<plat::Image>& ImgClose;
+  plat::ControlArray<plat::Image>& ImgMin;
+  plat::Label& LbMove;
+  plat::Label& lcaption;
+  bool m_bSkinNormal = true;  // the frame buttons show their normal pictures
+  plat::Label& LbProp;        // the props plug-in's label and the chest prompt
 };
+
+// Handlers the program gives every main window as it is created (its Load, Resize and
+// Unload and its timers); without them the window is the bare model that the tests of
+// single subsystems use. Empty: none.
+void SetMainFormHandlers(std::function<void(MainFormT&)> install);
 
 // The main window, created on first use.
 MainFormT& MainForm();
