@@ -22,8 +22,10 @@ class PropsComponent {
   virtual Long CheckSendBuff() = 0;
   // Fills the next item: style (interval, ticks shown, font size, fore colour,
   // alignment), rect (width, height, left, top), kind 0..5, a frame, a text, a picture.
-  virtual void GetSendBuff(plat::Bounded<Long, 0, 4>& style, std::vector<Long>& rect, Integer& kind,
-                           WireFrame& frame, std::string& text, plat::Picture& picture) = 0;
+  // The arrays are the component's own, of whatever length it makes them: the caller
+  // checks their lengths.
+  virtual void GetSendBuff(std::vector<Long>& style, std::vector<Long>& rect, Integer& kind,
+                           std::vector<Byte>& frame, std::string& text, plat::Picture& picture) = 0;
   // Per seat the settlement line, the chest prize, and (name, prize lines); 1 once the
   // result data is filled.
   virtual Long GetScoreInfo(plat::Bounded<std::string, 0, 3>& scoreText,
@@ -55,7 +57,7 @@ class NullPropsComponent : public PropsComponent {
  public:
   void Rec_MSG(WireFrame&) override {}
   Long CheckSendBuff() override { return 0; }
-  void GetSendBuff(plat::Bounded<Long, 0, 4>&, std::vector<Long>&, Integer&, WireFrame&,
+  void GetSendBuff(std::vector<Long>&, std::vector<Long>&, Integer&, std::vector<Byte>&,
                    std::string&, plat::Picture&) override {}
   Long GetScoreInfo(plat::Bounded<std::string, 0, 3>&, plat::Bounded<Double, 0, 3>&,
                     plat::Bounded2<std::string, 0, 1, 0, 3>&) override {

@@ -5,6 +5,7 @@
 #include "services/pictures.h"
 #include "services/sound.h"
 #include "state/link_state.h"
+#include "state/props_state.h"
 #include "state/table_state.h"
 
 void InitProgramState() {
@@ -13,4 +14,5 @@ void InitProgramState() {
   ClearGifTables();
   InitSoundState();
   InitPropsState();
+  InitPropsValues();
 }

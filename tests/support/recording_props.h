@@ -3,6 +3,7 @@
 // -1 and 0.
 #pragma once
 
+#include <deque>
 #include <string>
 #include <vector>
 
@@ -15,18 +16,45 @@ class RecordingPropsComponent : public PropsComponent {
   Long scoreInfoResult = 0;
   bool userinfoResult = true;
 
+  // The items GetSendBuff hands out, oldest first; with none left it fills nothing.
+  struct Item {
+    Integer kind = -1;
+    std::string text;
+    std::vector<Long> rect;
+    std::vector<Long> style;
+    std::vector<Byte> frame;
+  };
+  std::deque<Item> items;
+  // What GetScoreInfo fills in when it returns 1.
+  plat::Bounded<std::string, 0, 3> scoreText;
+  plat::Bounded<Double, 0, 3> prize;
+  plat::Bounded2<std::string, 0, 1, 0, 3> baoInfo;
+
   void Rec_MSG(WireFrame& msg) override { Add("Rec_MSG " + std::to_string(msg(kCmdOffset))); }
   Long CheckSendBuff() override {
     Add("CheckSendBuff");
     return sendBuffCount;
   }
-  void GetSendBuff(plat::Bounded<Long, 0, 4>&, std::vector<Long>&, Integer&, WireFrame&,
-                   std::string&, plat::Picture&) override {
+  void GetSendBuff(std::vector<Long>& style, std::vector<Long>& rect, Integer& kind,
+                   std::vector<Byte>& frame, std::string& text, plat::Picture&) override {
     Add("GetSendBuff");
+    if (items.empty()) return;
+    const Item item = items.front();
+    items.pop_front();
+    kind = item.kind;
+    text = item.text;
+    rect = item.rect;
+    style = item.style;
+    frame = item.frame;
   }
-  Long GetScoreInfo(plat::Bounded<std::string, 0, 3>&, plat::Bounded<Double, 0, 3>&,
-                    plat::Bounded2<std::string, 0, 1, 0, 3>&) override {
+  Long GetScoreInfo(plat::Bounded<std::string, 0, 3>& text, plat::Bounded<Double, 0, 3>& prizes,
+                    plat::Bounded2<std::string, 0, 1, 0, 3>& bao) override {
     Add("GetScoreInfo");
+    if (scoreInfoResult == 1) {
+      text = scoreText;
+      prizes = prize;
+      bao = baoInfo;
+    }
     return scoreInfoResult;
   }
   void InitShowNext(bool show) override { Add("InitShowNext " + Truth(show)); }

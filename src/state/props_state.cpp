@@ -1,0 +1,43 @@
+// The props plug-in's program-wide values, defined once with their start values.
+#include "state/props_state.h"
+
+std::string g_propUserName;
+Integer g_propInitArg = 0;
+
+Integer g_bPropPump = 0;
+Integer g_propSendKind = -1;
+std::string g_propText;
+std::vector<Long> g_propRect;
+std::vector<Long> g_propStyle;
+std::vector<Byte> g_propFrame;
+plat::Picture g_propPicture;
+
+Integer g_bScorePending = 0;
+plat::Bounded<std::string, 0, 3> g_propScoreText;
+plat::Bounded<Double, 0, 3> g_propPrize;
+plat::Bounded2<std::string, 0, 1, 0, 3> g_baoInfo;
+
+Integer g_bBaoCountdown = 0;
+Integer g_baoTicks = 0;
+Integer g_baoSecs = 0;
+Integer g_bBaoChosen = 0;
+
+void InitPropsValues() {
+  g_propUserName.clear();
+  g_propInitArg = 0;
+  g_bPropPump = 0;
+  g_propSendKind = -1;
+  g_propText.clear();
+  g_propRect.clear();
+  g_propStyle.clear();
+  g_propFrame.clear();
+  g_propPicture = nullptr;
+  g_bScorePending = 0;
+  g_propScoreText = {};
+  g_propPrize = {};
+  g_baoInfo = {};
+  g_bBaoCountdown = 0;
+  g_baoTicks = 0;
+  g_baoSecs = 0;
+  g_bBaoChosen = 0;
+}

@@ -1,0 +1,45 @@
+// The props plug-in's program-wide values: the command line's props settings, the item the
+// scheduler's pump fetched last, the hand result that waits for the plug-in's score data,
+// and the treasure-chest countdown.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/bounded.h"
+#include "platform/picture.h"
+#include "state/types.h"
+
+// ---- from the command line
+extern std::string g_propUserName;  // field 1
+extern Integer g_propInitArg;       // field 15, handed to the plug-in at its start
+
+// ---- the pump and the item it fetched (GetSendBuff fills these)
+extern Integer g_bPropPump;
+extern Integer g_propSendKind;  // -1 before each fetch
+extern std::string g_propText;
+extern std::vector<Long> g_propRect;   // width, height, left, top
+extern std::vector<Long> g_propStyle;  // interval, ticks shown, font size, fore colour, alignment
+extern std::vector<Byte> g_propFrame;  // a frame for the server, 272 bytes
+extern plat::Picture g_propPicture;
+constexpr Integer PROPSEND_TEXT = 0;
+constexpr Integer PROPSEND_LABEL = 1;
+constexpr Integer PROPSEND_FRAME = 2;
+constexpr Integer PROPSEND_WHISPER = 3;
+constexpr Integer PROPSEND_KEY = 4;
+constexpr Integer PROPSEND_CARD = 5;
+
+// ---- the hand result and the plug-in's score data (GetScoreInfo fills these)
+extern Integer g_bScorePending;  // a hand result waits to be shown
+extern plat::Bounded<std::string, 0, 3> g_propScoreText;
+extern plat::Bounded<Double, 0, 3> g_propPrize;            // 0 = no prize
+extern plat::Bounded2<std::string, 0, 1, 0, 3> g_baoInfo;  // (0, seat) name, (1, seat) prizes
+
+// ---- the treasure-chest countdown
+extern Integer g_bBaoCountdown;
+extern Integer g_baoTicks;  // 0..19: one second is 20 scheduler ticks
+extern Integer g_baoSecs;
+extern Integer g_bBaoChosen;  // the player opened a chest
+
+// Puts every variable above back to its value at program start.
+void InitPropsValues();
