@@ -35,3 +35,7 @@ void ShowSpeakBox(Integer, const std::string&, Integer, Integer, Integer, Long) 
 void ClearChatLog() {
   // PENDING: Talk.Text1.Clear (the window created hidden when it does not exist yet).
 }
+
+void StopSpeakBoxFade(plat::Form&) {
+  // PENDING: the frmSpeakBox's tmrFadeIn.Enabled = False.
+}

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "platform/form.h"
 #include "state/types.h"
 
 // The text without the filtered words.
@@ -24,3 +25,5 @@ void ShowSpeakBox(Integer seat, const std::string& text, Integer maxAlpha, Integ
                   Integer fadeOutStep, Long showTime);
 // Empties the chat log window's list Talk.Text1.
 void ClearChatLog();
+// Stops the fade of a speech-bubble window (caption "speakbox"): its tmrFadeIn disabled.
+void StopSpeakBoxFade(plat::Form& box);
