@@ -1,16 +1,25 @@
-// The hall link's notices and window commands.
+// The hall link's notices, window commands and the handling of the hall's orders.
 #include "net/hall_link.h"
 
 #include <string>
 
+#include "net/rings.h"
+#include "net/socks5.h"
+#include "net/table_reset.h"
 #include "platform/platform.h"
+#include "services/pictures.h"
 #include "state/link_state.h"
+#include "table/table_canvas.h"
+#include "ui/main_form.h"
 
 namespace {
 
 constexpr std::uint32_t WM_SYSCOMMAND = 0x112;
 constexpr std::uint32_t SC_RESTORE = 0xF120;
 constexpr std::uint32_t SC_MINIMIZE = 0xF020;
+constexpr Integer kProxyDirect = 0;
+constexpr Integer kProxySocks5 = 5;
+constexpr long kNextHandNormal = 4;  // g_anNiuGif entry of the next-hand button at rest
 
 bool IsBlank(const std::string& s) {
   return s.find_first_not_of(' ') == std::string::npos;
@@ -21,6 +30,43 @@ void CommandHall(std::uint32_t command, const char* where) {
   plat::Platform& p = plat::Plat();
   if (!p.WindowExists(g_hallCaption)) p.EndProgram(where);
   p.SendWindowMessage(g_hallCaption, WM_SYSCOMMAND, command, 0);
+}
+
+// Both leave orders: the leave frame only while connected, the reset in every case.
+void LeaveForHall() {
+  if (MainForm().Winsock1.State() == plat::kSockConnected) {
+    g_bWatchLink = false;
+    g_watchLinkTicks = 0;
+    LeaveTable();
+  }
+  ResetTable();
+}
+
+void ConnectAgain() {
+  MainFormT& f = MainForm();
+  g_bGameData = -1;
+  g_bConnecting = -1;
+  if (g_proxyKind == kProxyDirect) {
+    ResetNetBuffers();
+    f.Winsock1.SetRemoteHost(g_serverHost);
+    f.Winsock1.SetRemotePort(g_serverPort);
+    if (f.Winsock1.State() != plat::kSockClosed) f.Winsock1.Close();
+    f.Winsock1.Connect();
+    // Only the instruction changes: an earlier automatic reconnect left its token and
+    // reconnect id in the frame, and the server expects them still.
+    g_loginFrame(kCmdOffset) = static_cast<Byte>(CMD_LOGIN);
+    f.TimerBong.SetEnabled(true);
+    g_bLoginPending = true;
+    g_loginTicks = 0;
+  } else if (g_proxyKind == kProxySocks5) {
+    g_bLoginPending = false;
+    // The handshake closes the socket that is still open before it connects again.
+    ConnectViaProxy(f.Winsock1);
+  }
+  g_anNiuDown(2) = false;
+  LoadGifResource(GifId(g_anNiuGif(kNextHandNormal)), "GIF", f.AnNiu(2));
+  f.Time_Img.SetVisible(false);
+  f.Number.SetVisible(false);
 }
 
 }  // namespace
@@ -34,10 +80,52 @@ void PostToHall(Long message) {
   p.PostWindowMessage(g_hallCaption, static_cast<std::uint32_t>(message), 0, 0);
 }
 
+bool FindHallWindow() {
+  g_hHall = plat::Plat().WindowExists(g_hallCaption) ? 1 : 0;
+  return g_hHall != 0;
+}
+
+void ReturnToHall() {
+  if (!FindHallWindow()) plat::Plat().EndProgram("the hall window is gone after leaving the table");
+  MainForm().SetWindowState(1);
+  RestoreHall();
+}
+
 void RestoreHall() {
   CommandHall(SC_RESTORE, "RestoreHall: the hall window is gone");
 }
 
 void MinimizeHall() {
   CommandHall(SC_MINIMIZE, "MinimizeHall: the hall window is gone");
+}
+
+std::uint32_t HallWndProc(std::uint32_t message, std::uint32_t wParam, std::uint32_t lParam) {
+  switch (message) {
+    case HALL_PLAYING:
+      if (plat::Plat().WindowExists(g_hallCaption))
+        PostToHall(g_bPlaying != 0 ? HALL_PLAYING : HALL_LEFT);
+      return 0;
+    case HALL_LEAVE_ASK:
+      if (!plat::Plat().WindowExists(g_hallCaption)) return 0;
+      // A pending login answer wins over a running hand.
+      if (g_bConnecting != 0) {
+        PostToHall(HALL_CONNECTING);
+      } else if (g_bPlaying != 0) {
+        PostToHall(HALL_PLAYING);
+      } else {
+        LeaveForHall();
+        ClearDesk();
+        PostToHall(HALL_LEFT);
+      }
+      return 0;
+    case HALL_LEFT:
+      // The original then posted 0x400 to no window at all; the hall hears nothing.
+      LeaveForHall();
+      return 0;
+    case HALL_CONNECT:
+      ConnectAgain();
+      return 0;
+    default:
+      return g_prevWndProc ? g_prevWndProc(message, wParam, lParam) : 0;
+  }
 }

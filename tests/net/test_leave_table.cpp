@@ -4,15 +4,12 @@
 #include <filesystem>
 #include <fstream>
 
-#include <unistd.h>
-
 #include "net/table_reset.h"
 #include "platform/form.h"
 #include "state/link_state.h"
 #include "state/table_state.h"
-#include "support/link_fixture.h"
 #include "support/recording_props.h"
-#include "support/table_fixture.h"
+#include "support/table_link_fixture.h"
 
 namespace {
 
@@ -24,23 +21,8 @@ struct BubbleB : plat::Form {
   BubbleB() : plat::Form("BubbleB") { SetCaption("speakbox"); }
 };
 
-class LeaveTest : public LinkTest {
+class LeaveTest : public TableLinkTest {
  protected:
-  void SetUp() override {
-    LinkTest::SetUp();
-    AddCataloguePictures(P());
-    LayOutMainForm();
-    // Its own folder: tests run in parallel processes, and every reset deletes the
-    // records file it finds there.
-    folder = std::filesystem::temp_directory_path() / ("tarmj-leave-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(folder);
-    P().programFolder = folder.string();
-  }
-  void TearDown() override {
-    std::filesystem::remove_all(folder);
-    LinkTest::TearDown();
-  }
-  std::filesystem::path folder;
   static void OpenBubbles() {
     plat::TheForm<BubbleA>();
     plat::TheForm<BubbleB>();
