@@ -96,15 +96,6 @@ Integer AvatarNumber(const std::string& face) {
   return n >= 0 && n <= 19 ? n : 0;
 }
 
-// A number as the original wrote it in text: whole numbers below 10^15 in full, others
-// with 15 significant digits.
-std::string NumberText(Double v) {
-  if (std::fabs(v) < 1e15 && v == std::floor(v)) return std::to_string(static_cast<long long>(v));
-  char buffer[32];
-  std::snprintf(buffer, sizeof buffer, "%.15G", v);
-  return buffer;
-}
-
 bool IsAsciiAlnum(const std::string& s) {
   return std::all_of(s.begin(), s.end(), [](char c) {
     return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
@@ -199,4 +190,11 @@ std::string VoiceFile(const PlayerDetail& d, const std::string& ending) {
   if (!IsAsciiAlnum(d.voiceDialect) || !IsAsciiAlnum(d.voiceCode)) return "";
   return g_voicePath + "v" + d.voiceDialect + d.voiceCode + std::to_string(d.sex) +
          std::to_string(d.voiceFlag) + ending;
+}
+
+std::string NumberText(Double v) {
+  if (std::fabs(v) < 1e15 && v == std::floor(v)) return std::to_string(static_cast<long long>(v));
+  char buffer[32];
+  std::snprintf(buffer, sizeof buffer, "%.15G", v);
+  return buffer;
 }

@@ -17,3 +17,6 @@ void SeatWatchedPlayers();
 // The player's voice file: g_voicePath & "v" & dialect & code & sex & flag & ending.
 // Empty (play nothing) when the dialect or voice code is not ASCII letters and digits.
 std::string VoiceFile(const PlayerDetail& d, const std::string& ending);
+// A number as the original wrote it in text (coin labels): whole numbers below 10^15 in
+// full, others with 15 significant digits.
+std::string NumberText(Double v);

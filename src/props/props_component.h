@@ -86,6 +86,9 @@ extern Integer Prop_GameDllState;
 
 // No component and state 0, as at program start.
 void InitPropsState();
+// Starts the plug-in when it does not exist yet and the client is at a table, and sets
+// Prop_GameDllState: -1 while it starts, 1 or 2 once loaded, 0 when it refused.
+void InitGameDll();
 // Closes the component (flag 0 when leaving the table, 1 when the program ends); nothing
 // while Prop_GameDllState is below 1.
 void ExitGameDll(Integer flag);

@@ -3,6 +3,7 @@
 
 std::string g_propUserName;
 Integer g_propInitArg = 0;
+Integer Prop_swicth = 0;
 
 Integer g_bPropPump = 0;
 Integer g_propSendKind = -1;
@@ -13,6 +14,7 @@ std::vector<Byte> g_propFrame;
 plat::Picture g_propPicture;
 
 Integer g_bScorePending = 0;
+Integer g_bPropScore = 0;
 plat::Bounded<std::string, 0, 3> g_propScoreText;
 plat::Bounded<Double, 0, 3> g_propPrize;
 plat::Bounded2<std::string, 0, 1, 0, 3> g_baoInfo;
@@ -25,6 +27,7 @@ Integer g_bBaoChosen = 0;
 void InitPropsValues() {
   g_propUserName.clear();
   g_propInitArg = 0;
+  Prop_swicth = 0;
   g_bPropPump = 0;
   g_propSendKind = -1;
   g_propText.clear();
@@ -33,6 +36,7 @@ void InitPropsValues() {
   g_propFrame.clear();
   g_propPicture = nullptr;
   g_bScorePending = 0;
+  g_bPropScore = 0;
   g_propScoreText = {};
   g_propPrize = {};
   g_baoInfo = {};

@@ -13,6 +13,7 @@
 // ---- from the command line
 extern std::string g_propUserName;  // field 1
 extern Integer g_propInitArg;       // field 15, handed to the plug-in at its start
+extern Integer Prop_swicth;         // field 14: a player record starts the plug-in only when 1
 
 // ---- the pump and the item it fetched (GetSendBuff fills these)
 extern Integer g_bPropPump;
@@ -31,6 +32,7 @@ constexpr Integer PROPSEND_CARD = 5;
 
 // ---- the hand result and the plug-in's score data (GetScoreInfo fills these)
 extern Integer g_bScorePending;  // a hand result waits to be shown
+extern Integer g_bPropScore;     // -1: it waits for the plug-in's score data
 extern plat::Bounded<std::string, 0, 3> g_propScoreText;
 extern plat::Bounded<Double, 0, 3> g_propPrize;            // 0 = no prize
 extern plat::Bounded2<std::string, 0, 1, 0, 3> g_baoInfo;  // (0, seat) name, (1, seat) prizes

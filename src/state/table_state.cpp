@@ -10,6 +10,8 @@ plat::Bounded<std::string, 0, 3> g_userNames;
 plat::Bounded<std::string, 0, 3> g_voiceCode;
 plat::Bounded<std::string, 0, 3> g_voiceDialect;
 plat::Bounded<JuPlayer, 0, 3> g_juPlayer;
+plat::Bounded<bool, 0, 5> g_manVoiceUsed;
+plat::Bounded<bool, 0, 5> g_womanVoiceUsed;
 Long isWealthMutiple = 0;
 plat::Bounded<Long, 0, 3> g_wealth;
 std::string g_wealthText;
@@ -124,8 +126,8 @@ void Clear(T&... v) {
 
 void InitTableState() {
   Clear(Msg, Rinfo, g_collectBuf);
-  Clear(Detail, g_userNames, g_voiceCode, g_voiceDialect, g_juPlayer, isWealthMutiple, g_wealth,
-        g_wealthText);
+  Clear(Detail, g_userNames, g_voiceCode, g_voiceDialect, g_juPlayer, g_manVoiceUsed,
+        g_womanVoiceUsed, isWealthMutiple, g_wealth, g_wealthText);
   Clear(custom, g_paiWidth, g_paiHeight, g_revealPai, g_revealLeft, g_bRevealInit, g_revealKou,
         g_revealKouSlot, g_revealKouNum);
   Clear(g_wallHead, g_wallTail, g_freeImage, g_bFirstImage, g_bFrontDraw, g_bAfterKong, g_curPai,

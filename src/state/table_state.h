@@ -24,6 +24,9 @@ extern plat::Bounded<std::string, 0, 3> g_voiceCode;  // voice codes as received
 // them back when the local-dialect voices are chosen again.
 extern plat::Bounded<std::string, 0, 3> g_voiceDialect;
 extern plat::Bounded<JuPlayer, 0, 3> g_juPlayer;
+// Voice numbers given to male and female players at the last wind draw.
+extern plat::Bounded<bool, 0, 5> g_manVoiceUsed;
+extern plat::Bounded<bool, 0, 5> g_womanVoiceUsed;
 extern Long isWealthMutiple;
 extern plat::Bounded<Long, 0, 3> g_wealth;
 extern std::string g_wealthText;
