@@ -1,0 +1,202 @@
+// The blink, the two countdowns, the link watchdog and the bubble hide.
+#include "net/countdowns.h"
+
+#include <string>
+
+#include "ai/auto_play.h"
+#include "net/hall_link.h"
+#include "net/reconnect.h"
+#include "net/send_frame.h"
+#include "platform/platform.h"
+#include "play/kou_senders.h"
+#include "props/props_component.h"
+#include "services/helpers.h"
+#include "services/pictures.h"
+#include "services/sound.h"
+#include "state/link_state.h"
+#include "state/table_state.h"
+#include "table/table_canvas.h"
+#include "table/table_reset.h"
+#include "ui/main_form.h"
+#include "ui/table_input.h"
+
+namespace {
+
+constexpr plat::Colour kRed = 0xFF;
+constexpr plat::Colour kGreen = 0xFF00;
+constexpr Integer kWarnFrom = 5;  // seconds left from which the digits turn red
+constexpr int kWarningWave = 6;   // tishi.wav
+constexpr Long kFullVolume = 3000;
+constexpr Integer kBossKey = 112;  // F1
+constexpr Integer kRecStateLink = 3;
+constexpr int kShuffleIntervalMs = 300;
+
+// One second down: the digits in red from 5 on, green above.
+void ShowCount() {
+  MainFormT& f = MainForm();
+  f.Number.SetCaption(std::to_string(g_countDown));
+  f.Number.SetForeColor(g_countDown <= kWarnFrom ? kRed : kGreen);
+}
+
+void HideCountdown() {
+  MainFormT& f = MainForm();
+  f.Number.SetVisible(false);
+  f.Time_Img.SetVisible(false);
+}
+
+bool IsWebAddress(const std::string& url) {
+  auto startsWith = [&](const std::string& scheme) {
+    if (url.size() <= scheme.size()) return false;
+    for (std::size_t i = 0; i < scheme.size(); ++i) {
+      char c = url[i];
+      if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+      if (c != scheme[i]) return false;
+    }
+    return true;
+  };
+  return startsWith("http://") || startsWith("https://");
+}
+
+void StartSeatChangeDisplay() {
+  MainFormT& f = MainForm();
+  for (int s = 0; s <= 3; ++s)
+    custom(s).seat = 0;
+  f.ImgShuffle.SetVisible(true);
+  f.ImgShuffle.ZOrder(0);
+  f.LblShuffle.SetVisible(true);
+  f.LblShuffle.ZOrder(0);
+  f.LblShuffle.SetCaption(g_shuffleCaption(0));
+  f.TimerShuffle.SetInterval(kShuffleIntervalMs);
+  f.TimerShuffle.SetEnabled(true);
+  // Mended: the panel went to whatever address the server sent; it now goes only to web
+  // addresses (http, https).
+  if (IsWebAddress(g_adPanelUrl)) f.WebBrowser2.Navigate(g_adPanelUrl);
+  f.WebBrowser2.ZOrder(0);
+  f.WebBrowser2.SetVisible(true);
+  g_shuffleIndex = 0;
+  g_bShuffle = 0;
+  g_bShuffleDone = TRUE16;
+}
+
+// The ready prompt ran out with no hand being dealt: the table reset once, then the ready.
+void SendAutomaticReady() {
+  MainFormT& f = MainForm();
+  if (g_bDeskInit == 0) {
+    LoadGifResource(GifId(g_anNiuGif(6)), "GIF", f.AnNiu(2));
+    g_anNiuDown(2) = true;
+    ResetRound();
+    ClearDesk();
+    InitGameData();
+    g_bDeskInit = TRUE16;
+  }
+  InstrRecord ready;
+  ready.cmd = CMD_READY;
+  ready.seat = custom(0).seat;
+  ready.value(3) = 1;
+  SendInstruction(ready);
+  if (g_bShuffle != 0 && g_bShuffleAllowed != 0) StartSeatChangeDisplay();
+  g_bReadyCount = false;
+}
+
+}  // namespace
+
+void BlinkTask() {
+  MainFormT& f = MainForm();
+  if (g_blinkCount > 0) {
+    --g_blinkCount;
+    if (g_prevPaiImage >= 0 && g_prevPaiImage != g_curPaiImage)
+      f.MJ_Image(g_prevPaiImage).SetVisible(true);
+    if (g_curPaiImage >= 0) {
+      plat::Image& tile = f.MJ_Image(g_curPaiImage);
+      tile.SetVisible(!tile.Visible());
+    }
+    g_prevPaiImage = g_curPaiImage;
+  } else if (g_curPaiImage >= 0) {
+    f.MJ_Image(g_curPaiImage).SetVisible(true);
+  }
+
+  int picture = 2;
+  if (g_chatFlash > 0) {
+    --g_chatFlash;
+    picture = g_chatFlash % 2 == 0 ? 3 : 2;
+  }
+  LoadGifResource(GifId(g_anNiuGif(picture)), "GIF", f.AnNiu(1));
+  g_blinkTicks = 0;
+}
+
+void TurnCountdownTask() {
+  MainFormT& f = MainForm();
+  if (g_countDown > 0) {
+    --g_countDown;
+    ShowCount();
+    if (g_countDown <= kWarnFrom && g_bSound == TRUE16) {
+      PlayWave(g_wavePath(kWarningWave), false);
+      SetWaveVolume(kFullVolume);
+    }
+  } else if (g_bTimeOutAct == 0) {
+    f.Number.SetVisible(false);
+    g_countDown = g_countDownLen;
+    g_bTurnCount = false;
+  } else if (g_actState < 2) {
+    g_actState = 3;
+    if (g_bHidden == 0) {
+      ++g_idleCount;
+      if (g_idleLimit > 0 && g_idleCount >= g_idleLimit) {
+        if (Prop_GameDllState > 0) Prop_GameDll->SetKeyDown(kBossKey);
+        Integer key = kBossKey;
+        Pic1_KeyDown(key, 0);
+      }
+    }
+    HideCountdown();
+    g_countDown = g_countDownLen;
+    g_bTurnCount = false;
+    if (g_bHosted != 0) {
+      AutoPlay();
+    } else {
+      AutoPlayTimeout();
+    }
+  }
+  g_turnTicks = 0;
+}
+
+void ReadyCountdownTask() {
+  if (g_countDown > 0) {
+    --g_countDown;
+    ShowCount();
+  } else {
+    HideCountdown();
+    if (g_handPhase != 0) {
+      SendAutomaticReady();
+    } else if (g_bKouPending != 0) {
+      // Between the deal and the first draw this is the set-aside choice: it is declined
+      // for the player, and the task stays armed until the draw switches it off.
+      Send_NoKou();
+      HideActionButtons();
+      g_bKouPending = 0;
+    }
+  }
+  g_readyTicks = 0;
+}
+
+void LinkWatchdogTask() {
+  if (MainForm().Winsock1.State() != plat::kSockConnected) {
+    if (Prop_GameDllState > 0) Prop_GameDll->rec_state(kRecStateLink, false);
+    if (!FindHallWindow()) plat::Plat().EndProgram("link watchdog: the hall window is gone");
+    if (g_bCanRecon != 0) {
+      g_bAtTable = 0;
+      g_bWatchLink = false;
+      g_watchLinkTicks = 0;
+      // Its load starts the attempts; it stays hidden, the ticker shows the progress.
+      plat::TheForm<frmReconnect>();
+    }
+  }
+  g_watchLinkTicks = 0;
+}
+
+void BubbleHideTask() {
+  MainFormT& f = MainForm();
+  f.Speak(g_speakIndex).SetVisible(false);
+  f.tsSpeak(g_speakIndex).SetVisible(false);
+  f.Words.SetVisible(false);
+  g_speakTicks = 0;
+}

@@ -1,0 +1,11 @@
+// The scheduler: the 50 ms tick of TimerBong that runs all periodic work of the client, and
+// its three link tasks (send, receive with dispatch, login).
+#pragma once
+
+// One tick: the timer off, every task counter advanced, the due tasks in their order, the
+// props tail, the timer on again. A tick never runs inside another one.
+void TimerBong_Timer();
+
+// How long one instruction-21 frame may be held at the head of the receive ring while the
+// hand's result is awaited, before it is dispatched anyway.
+inline constexpr int kHandEndHoldLimitMs = 30000;
