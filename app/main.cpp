@@ -1,25 +1,13 @@
-// The program's entry: the Qt application, the platform, and the first window.
+// The program's entry: the Qt application, the platform, and the main window, whose load
+// is start-up.
 #include <QApplication>
 #include <string>
 #include <vector>
 
+#include "net/startup.h"
 #include "platform/form.h"
 #include "platform/qt/qt_platform.h"
-
-namespace {
-
-// Stands in for the main window until the start-up procedure replaces it.
-class PlaceholderForm : public plat::Form {
- public:
-  PlaceholderForm() : plat::Form("MainForm") {
-    SetCaption("Tarrow麻将");
-    Move(0, 0, 1024 * plat::kTwipsPerPixel, 768 * plat::kTwipsPerPixel);
-    SetBorderStyle(0);
-    SetBackColor(plat::RgbColour(0x00, 0x50, 0x28));
-  }
-};
-
-}  // namespace
+#include "ui/main_form.h"
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
@@ -32,7 +20,10 @@ int main(int argc, char** argv) {
   plat::QtPlatform platform(std::move(args));
   plat::InstallPlatform(&platform);
 
-  plat::TheForm<PlaceholderForm>().Show();
+  // From here on the program lives in the main window's events: start-up runs as it loads
+  // and either ends the program or leaves the scheduler and the hall's link running.
+  InstallStartUp();
+  MainForm();
   const int rc = platform.Run();
 
   plat::FormRegistry::Instance().Clear();

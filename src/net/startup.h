@@ -1,0 +1,11 @@
+// Start-up: the main window's load, the program's only entry. It reads the hall's command
+// line, sizes and scales the window, lays it out, builds the login frame, starts the
+// connection and hands over to the scheduler and the hall's messages.
+#pragma once
+
+// The main window's Load handler; runs once.
+void MainForm_Form_Load();
+
+// Gives every main window created from now on its start-up, resize and unload handlers and
+// its three timers' handlers. The program calls it before the window's first use.
+void InstallStartUp();
