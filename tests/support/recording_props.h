@@ -4,6 +4,7 @@
 #pragma once
 
 #include <deque>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -29,6 +30,9 @@ class RecordingPropsComponent : public PropsComponent {
   plat::Bounded<std::string, 0, 3> scoreText;
   plat::Bounded<Double, 0, 3> prize;
   plat::Bounded2<std::string, 0, 1, 0, 3> baoInfo;
+  // Runs after each call has been recorded, with its line (a component that acts back on
+  // the program in the middle of a call).
+  std::function<void(const std::string&)> onCall;
 
   void Rec_MSG(WireFrame& msg) override { Add("Rec_MSG " + std::to_string(msg(kCmdOffset))); }
   Long CheckSendBuff() override {
@@ -83,7 +87,10 @@ class RecordingPropsComponent : public PropsComponent {
 
  private:
   static std::string Truth(bool b) { return b ? "-1" : "0"; }
-  void Add(std::string line) { calls.push_back(std::move(line)); }
+  void Add(std::string line) {
+    calls.push_back(line);
+    if (onCall) onCall(line);
+  }
 };
 
 // Installs a recording component as the program's props component with the given state

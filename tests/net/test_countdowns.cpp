@@ -1,0 +1,277 @@
+// The scheduler's slower tasks: the blink and the chat button's flash, the turn and ready
+// countdowns, the link watchdog and the bubble hide.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "net/reconnect.h"
+#include "platform/form.h"
+#include "services/pictures.h"
+#include "services/sound.h"
+#include "state/link_state.h"
+#include "state/table_state.h"
+#include "support/recording_props.h"
+#include "support/sound_files.h"
+#include "support/startup_fixture.h"
+
+namespace {
+
+constexpr plat::Colour kRed = 0xFF;
+constexpr plat::Colour kGreen = 0xFF00;
+
+class Countdowns : public StartupTest {
+ protected:
+  plat::Picture Toolbar(int entry) {
+    return P().ResourcePicture(static_cast<int>(GifId(g_anNiuGif(entry))), "GIF");
+  }
+  // Frames the peer received with this instruction number.
+  static std::vector<plat::Bytes> SentWith(const plat::HeadlessSocket& peer, int cmd) {
+    std::vector<plat::Bytes> out;
+    for (const plat::Bytes& b : peer.sends)
+      if (b.size() == static_cast<std::size_t>(kFrameSize) && b[kCmdOffset] == cmd)
+        out.push_back(b);
+    return out;
+  }
+  void ArmTurn(Integer seconds, bool timeOutAct) {
+    g_bTurnCount = true;
+    g_bAtTable = TRUE16;
+    g_countDown = seconds;
+    g_bTimeOutAct = timeOutAct ? TRUE16 : FALSE16;
+    g_actState = 0;
+    g_turnTicks = 0;
+    MainForm().Number.SetVisible(true);
+    MainForm().Time_Img.SetVisible(true);
+  }
+};
+
+TEST_F(Countdowns, ANewDiscardBlinksThreeTimesAndEndsVisible) {
+  StartLoggedIn();
+  MainFormT& f = MainForm();
+  f.MJ_Image(9).SetVisible(false);  // the previous discard, still hidden
+  f.MJ_Image(5).SetVisible(true);
+  g_prevPaiImage = 9;
+  g_curPaiImage = 5;
+  g_blinkCount = 3;
+  g_bBlink = true;
+  g_blinkTicks = 0;
+  for (bool shown : {false, true, false, true, true}) {
+    P().Advance(400);
+    EXPECT_EQ(f.MJ_Image(5).Visible(), shown);
+    EXPECT_TRUE(f.MJ_Image(9).Visible());
+  }
+}
+
+TEST_F(Countdowns, TheChatButtonFlashesForEightRunsAndReturnsToNormal) {
+  StartLoggedIn();
+  MainFormT& f = MainForm();
+  g_bBlink = true;
+  g_blinkTicks = 0;
+  g_chatFlash = 8;
+  for (int entry : {2, 3, 2, 3, 2, 3, 2, 3, 2, 2}) {
+    P().Advance(400);
+    EXPECT_EQ(f.AnNiu(1).GetPicture(), Toolbar(entry));
+  }
+}
+
+TEST_F(Countdowns, TheTurnCountdownWarnsFromFiveAndThenPlaysForThePlayer) {
+  SoundFolder folder;
+  P().programFolder = folder.ProgramFolder();
+  StartLoggedIn();
+  MainFormT& f = MainForm();
+  ArmTurn(8, true);
+  P().sound.log.clear();
+  for (int shown = 7; shown >= 0; --shown) {
+    P().Advance(1000);
+    EXPECT_EQ(f.Number.Caption(), std::to_string(shown));
+    EXPECT_EQ(f.Number.ForeColor(), shown <= 5 ? kRed : kGreen);
+  }
+  EXPECT_EQ(std::count(P().sound.log.begin(), P().sound.log.end(), "create " + g_wavePath(6)), 6);
+  EXPECT_EQ(g_actState, 0);
+  P().Advance(1000);
+  EXPECT_EQ(g_actState, 3) << "the time-out play";
+  EXPECT_FALSE(f.Number.Visible());
+  EXPECT_FALSE(f.Time_Img.Visible());
+  EXPECT_FALSE(g_bTurnCount);
+  EXPECT_EQ(g_countDown, g_countDownLen);
+}
+
+TEST_F(Countdowns, ATurnWithoutTimeOutPlayJustEndsAndNothingCountsAwayFromTheTable) {
+  StartLoggedIn();
+  MainFormT& f = MainForm();
+  ArmTurn(1, false);
+  P().Advance(2000);
+  EXPECT_FALSE(g_bTurnCount);
+  EXPECT_FALSE(f.Number.Visible());
+  EXPECT_TRUE(f.Time_Img.Visible());
+  EXPECT_EQ(g_actState, 0);
+
+  ArmTurn(5, true);
+  g_bAtTable = 0;
+  P().Advance(3000);
+  EXPECT_EQ(g_countDown, 5);
+}
+
+TEST_F(Countdowns, TheIdleLimitPressesTheBossKeyOnlyWhileTheWindowIsShown) {
+  StartLoggedIn();
+  RecordingPropsComponent& props = InstallRecordingProps(1);
+  g_idleLimit = 3;
+  g_countDownLen = 1;
+  for (int timeout = 1; timeout <= 4; ++timeout) {
+    SCOPED_TRACE(timeout);
+    if (timeout == 4) g_bHidden = TRUE16;
+    ArmTurn(0, true);
+    P().Advance(1000);
+    EXPECT_EQ(g_actState, 3);
+    EXPECT_EQ(std::count(props.calls.begin(), props.calls.end(), "SetKeyDown 112"),
+              timeout >= 3 ? 1 : 0);
+  }
+  EXPECT_EQ(g_idleCount, 3) << "a hidden window's time-out does not count";
+}
+
+TEST_F(Countdowns, TheReadyCountdownAfterAHandResetsTheTableOnceAndSendsOneReady) {
+  for (Integer deskInit : {FALSE16, TRUE16}) {
+    SCOPED_TRACE(deskInit);
+    TearDown();
+    SetUp();
+    plat::HeadlessSocket& peer = StartLoggedIn();
+    MainFormT& f = MainForm();
+    custom(0).seat = 4;
+    g_handPhase = 1;
+    g_bDeskInit = deskInit;
+    const plat::Picture before = f.AnNiu(2).GetPicture();
+    g_bReadyCount = true;
+    g_readyTicks = 0;
+    g_countDown = 2;
+    P().Advance(5000);
+    const std::vector<plat::Bytes> ready = SentWith(peer, CMD_READY);
+    ASSERT_EQ(ready.size(), 1u);
+    EXPECT_EQ(ready[0][kSeatOffset], 4);
+    EXPECT_EQ(ready[0][kValueOffset + 7], 1) << "value(3) = 1";
+    EXPECT_FALSE(g_bReadyCount);
+    EXPECT_EQ(g_bDeskInit, TRUE16);
+    if (deskInit == 0) {
+      EXPECT_EQ(f.AnNiu(2).GetPicture(), Toolbar(6));
+      EXPECT_TRUE(g_anNiuDown(2));
+      EXPECT_EQ(g_handPhase, 0) << "the table was reset";
+    } else {
+      EXPECT_EQ(f.AnNiu(2).GetPicture(), before);
+      EXPECT_EQ(g_handPhase, 1);
+    }
+  }
+}
+
+TEST_F(Countdowns, TheSetAsideCountdownDeclinesOnceAndStaysArmed) {
+  plat::HeadlessSocket& peer = StartLoggedIn();
+  MainFormT& f = MainForm();
+  g_handPhase = 0;
+  g_bKouPending = TRUE16;
+  f.imgKoupai(0).SetVisible(true);
+  g_bReadyCount = true;
+  g_readyTicks = 0;
+  g_countDown = 1;
+  P().Advance(2000);
+  EXPECT_EQ(g_bKouPending, 0);
+  EXPECT_FALSE(f.imgKoupai(0).Visible());
+  EXPECT_TRUE(g_bReadyCount);
+  EXPECT_TRUE(SentWith(peer, CMD_READY).empty());
+
+  f.Number.SetVisible(true);
+  P().Advance(1000);
+  EXPECT_FALSE(f.Number.Visible()) << "hidden again each second until the draw";
+  EXPECT_TRUE(SentWith(peer, CMD_READY).empty());
+}
+
+TEST_F(Countdowns, TheSeatChangeDisplayShowsOnlyWebAddressesInItsPanel) {
+  struct Case {
+    const char* url;
+    bool navigated;
+  };
+  const Case cases[] = {{"http://ads.example/p.gamead", true},
+                        {"HTTPS://ads.example/p.gamead", true},
+                        {"file:///etc/passwd.gamead", false},
+                        {"javascript:alert(1).gamead", false},
+                        {"", false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.url);
+    TearDown();
+    SetUp();
+    StartLoggedIn();
+    MainFormT& f = MainForm();
+    custom(2).seat = 4;
+    g_handPhase = 2;
+    g_bDeskInit = TRUE16;
+    g_bShuffle = g_bShuffleAllowed = TRUE16;
+    g_adPanelUrl = c.url;
+    g_bReadyCount = true;
+    g_readyTicks = 0;
+    g_countDown = 0;
+    P().Advance(1000);
+    EXPECT_EQ(f.WebBrowser2.LocationURL(), c.navigated ? c.url : "");
+    EXPECT_TRUE(f.WebBrowser2.Visible());
+    EXPECT_TRUE(f.ImgShuffle.Visible());
+    EXPECT_TRUE(f.LblShuffle.Visible());
+    EXPECT_TRUE(f.TimerShuffle.Enabled());
+    EXPECT_EQ(f.TimerShuffle.Interval(), 300);
+    EXPECT_EQ(custom(2).seat, 0);
+    EXPECT_EQ(g_bShuffle, 0);
+    EXPECT_EQ(g_bShuffleDone, TRUE16);
+  }
+}
+
+TEST_F(Countdowns, TheWatchdogReconnectsOnlyWhenAllowedAndEndsWithoutTheHall) {
+  struct Case {
+    Integer canRecon;
+    bool hall;
+  };
+  for (const Case c : {Case{0, true}, Case{TRUE16, true}, Case{TRUE16, false}}) {
+    SCOPED_TRACE(std::to_string(c.canRecon) + (c.hall ? " hall" : " no hall"));
+    TearDown();
+    SetUp();
+    plat::HeadlessSocket& peer = StartLoggedIn();
+    RecordingPropsComponent& props = InstallRecordingProps(1);
+    g_bAtTable = TRUE16;
+    g_bCanRecon = c.canRecon;
+    peer.PeerClose();
+    if (!c.hall) {
+      P().windows.clear();
+      EXPECT_THROW(P().Advance(2100), plat::ProgramEnded);
+      continue;
+    }
+    P().Advance(4100);
+    const auto downs = std::count(props.calls.begin(), props.calls.end(), "rec_state 3 0");
+    if (c.canRecon == 0) {
+      EXPECT_EQ(downs, 2) << "every 2 s";
+      EXPECT_TRUE(g_bWatchLink);
+      EXPECT_EQ(g_bAtTable, TRUE16);
+      EXPECT_FALSE(plat::FormRegistry::Instance().IsLoaded<frmReconnect>());
+    } else {
+      EXPECT_EQ(downs, 1);
+      EXPECT_FALSE(g_bWatchLink);
+      EXPECT_EQ(g_bAtTable, 0);
+      ASSERT_TRUE(plat::FormRegistry::Instance().IsLoaded<frmReconnect>());
+      EXPECT_FALSE(plat::TheForm<frmReconnect>().Visible());
+    }
+  }
+}
+
+TEST_F(Countdowns, TheClaimBubbleIsHiddenTwoSecondsLater) {
+  StartLoggedIn();
+  MainFormT& f = MainForm();
+  f.Speak(1).SetVisible(true);
+  f.tsSpeak(1).SetVisible(true);
+  f.Words.SetVisible(true);
+  g_speakIndex = 1;
+  g_bSpeakShow = TRUE16;
+  g_speakTicks = 0;
+  P().Advance(1900);
+  EXPECT_TRUE(f.Speak(1).Visible());
+  P().Advance(200);
+  EXPECT_FALSE(f.Speak(1).Visible());
+  EXPECT_FALSE(f.tsSpeak(1).Visible());
+  EXPECT_FALSE(f.Words.Visible());
+  EXPECT_EQ(g_bSpeakShow, TRUE16);
+}
+
+}  // namespace
