@@ -44,7 +44,9 @@ constexpr int kNameOffset = 16;
 constexpr int kLoginStringOffset = 32;
 constexpr int kLoginMarkOffset = 14;
 constexpr std::size_t kMaxProxyText = 255;  // its length travels as one byte
-constexpr Long kFirstPort = 1;
+constexpr Long kFirstServerPort = 1;
+// A hall that starts a direct connection sends 0 as the proxy's port.
+constexpr Long kFirstProxyPort = 0;
 constexpr Long kLastPort = 65535;
 constexpr Integer kProxyDirect = 0;
 constexpr Integer kProxySocks5 = 5;
@@ -86,12 +88,12 @@ Integer IntegerField(const std::string& field) {
 }
 
 // Mended: ports were read as 16-bit numbers, which refused valid ports above 32767; a port
-// is now any of 1..65535.
-Long PortField(const std::string& field) {
+// is now any of first..65535.
+Long PortField(const std::string& field, Long first) {
   const double v = Number(field);
-  if (!(v >= kFirstPort - 0.5 && v < kLastPort + 0.5)) Fail("port out of range: " + field);
+  if (!(v >= first - 0.5 && v < kLastPort + 0.5)) Fail("port out of range: " + field);
   const Long port = RoundToLong(v);
-  if (port < kFirstPort || port > kLastPort) Fail("port out of range: " + field);
+  if (port < first || port > kLastPort) Fail("port out of range: " + field);
   return port;
 }
 
@@ -187,7 +189,7 @@ void StoreField(MainFormT& f, int n, const std::string& text) {
       g_serverHost = text;
       break;
     case 4:
-      g_serverPort = PortField(text);
+      g_serverPort = PortField(text, kFirstServerPort);
       break;
     case 5:
       ShowTableName(f, text);
@@ -199,7 +201,7 @@ void StoreField(MainFormT& f, int n, const std::string& text) {
       g_proxyHost = text;
       break;
     case 8:
-      g_proxyPort = PortField(text);
+      g_proxyPort = PortField(text, kFirstProxyPort);
       break;
     case 9:
       g_proxyUser = ProxyText(text);

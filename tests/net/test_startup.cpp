@@ -199,7 +199,7 @@ TEST_F(StartupTest, TheProxyKindDecidesHowTheClientConnects) {
   EXPECT_TRUE(P().connectAttempts.empty());
 }
 
-TEST_F(StartupTest, PortsAreOneTo65535AndAnyOtherFieldValueEndsStartUp) {
+TEST_F(StartupTest, PortsGoTo65535AndAnyOtherFieldValueEndsStartUp) {
   struct Case {
     int field;
     std::string value;
@@ -210,6 +210,8 @@ TEST_F(StartupTest, PortsAreOneTo65535AndAnyOtherFieldValueEndsStartUp) {
       {4, "65535", "10.0.0.7:65535"},
       {4, " 8001 ", "10.0.0.7:8001"},
       {8, "65535", "10.0.0.7:8000"},
+      {8, "0", "10.0.0.7:8000"},
+      {8, "-1", nullptr},
       {4, "", nullptr},
       {4, "80a", nullptr},
       {4, "0", nullptr},
