@@ -7,6 +7,8 @@
 #include "net/rings.h"
 #include "state/link_state.h"
 #include "state/table_state.h"
+#include "support/frame_builder.h"
+#include "support/startup_fixture.h"
 #include "support/table_link_fixture.h"
 
 namespace {
@@ -147,6 +149,45 @@ TEST_F(Reconnect, ReconnectButtonSkipsTheCountdown) {
   EXPECT_FALSE(dialog.TimerReconnect.Enabled());
   EXPECT_TRUE(dialog.TimerCount.Enabled());
   EXPECT_EQ(AttemptSeconds(4), (std::vector<long>{3}));
+}
+
+}  // namespace
+
+namespace {
+
+// The whole road on the real start-up and scheduler: an admitted login, a lost link, the
+// automatic attempt, then the hall's own order to connect again.
+class ReconnectRun : public StartupTest {
+ protected:
+  // The next frame with instruction cmd that the client sends, on any connection.
+  std::optional<plat::Bytes> NextSent(int cmd) {
+    std::optional<plat::Bytes> found;
+    P().AdvanceUntil(
+        [&] {
+          for (const plat::Bytes& b : P().LastSocket().sends)
+            if (b.size() == kFrameSize && b[kCmdOffset] == cmd) found = b;
+          return found.has_value();
+        },
+        20000);
+    return found;
+  }
+};
+
+TEST_F(ReconnectRun, HallsOrderAfterAnAttemptLogsInWithTheAttemptsTokenAndId) {
+  plat::HeadlessSocket& peer = StartLoggedIn();
+  peer.PeerSend(Frame(INS_LOGIN_RESULT).Value(3, 1).Token(0x12, 0x34).ToBytes());
+  ASSERT_TRUE(P().AdvanceUntil([] { return g_bCanRecon != 0; }, 2000));
+  g_reconnectId = 384;
+
+  peer.PeerClose();
+  ASSERT_TRUE(NextSent(CMD_RECONNECT));
+  peer.sends.clear();
+
+  P().HallPostToClient(0x16);
+  const std::optional<plat::Bytes> login = NextSent(CMD_LOGIN);
+  ASSERT_TRUE(login);
+  const plat::Bytes tail(login->begin() + kTokenOffset, login->end());
+  EXPECT_EQ(tail, (plat::Bytes{0x12, 0x34, 0, 0, 0, 0, 0, 0, 0x80, 0x01, 0x00, 0x00}));
 }
 
 }  // namespace
