@@ -1,0 +1,175 @@
+#!/usr/bin/env python3
+"""Runs one end-to-end case: the stand-in game server playing a scenario, the stand-in
+hall, and the real client (offscreen), optionally through a real SOCKS5 proxy.
+
+The case passes when the server met every expectation of its scenario, the hall saw
+every expected line, and the client is still running (or has ended, with --client-ends).
+"""
+import argparse
+import os
+import queue
+import shutil
+import signal
+import socket
+import subprocess
+import sys
+import tempfile
+import threading
+import time
+
+
+def free_port():
+    with socket.socket() as s:
+        s.bind(("127.0.0.1", 0))
+        return s.getsockname()[1]
+
+
+def main():
+    ap = argparse.ArgumentParser()
+    ap.add_argument("--tarmj", required=True)
+    ap.add_argument("--hall", required=True)
+    ap.add_argument("--server", required=True, help="tools/server/tarmj_server.py")
+    ap.add_argument("--scenario", required=True)
+    ap.add_argument("--expect-hall", action="append", default=[],
+                    help="a line the hall must print (substring)")
+    ap.add_argument("--order", action="append", default=[],
+                    help="TRIGGER=>MSG: when a hall line contains TRIGGER (or, for @MS, MS "
+                         "milliseconds after the hall started), post MSG to the client")
+    ap.add_argument("--client-ends", action="store_true",
+                    help="the client must have ended by the end of the scenario")
+    ap.add_argument("--proxy", choices=["microsocks"], help="run through a real proxy")
+    ap.add_argument("--timeout", type=float, default=60)
+    ap.add_argument("hall_args", nargs="*", help="options for the hall (after --)")
+    args = ap.parse_args()
+
+    work = tempfile.mkdtemp(prefix="tarmj-e2e-")
+    procs = []
+    hall_lines = []
+    lines_q = queue.Queue()
+    failures = []
+    try:
+        port_file = os.path.join(work, "port")
+        server_log = os.path.join(work, "server.log")
+        server = subprocess.Popen(
+            [sys.executable, args.server, "--scenario", args.scenario, "--port-file", port_file,
+             "--log", server_log])
+        procs.append(server)
+        deadline = time.time() + 10
+        while not (os.path.exists(port_file) and open(port_file).read().strip()):
+            if time.time() > deadline or server.poll() is not None:
+                print("the stand-in server did not start", file=sys.stderr)
+                return 1
+            time.sleep(0.05)
+        port = int(open(port_file).read().strip())
+
+        hall_cmd = [args.hall, "--client", args.tarmj, "--link-dir", os.path.join(work, "link"),
+                    "--port", str(port)]
+        if args.proxy == "microsocks":
+            proxy_port = free_port()
+            proxy = subprocess.Popen(["microsocks", "-i", "127.0.0.1", "-p", str(proxy_port),
+                                      "-u", "proxyuser", "-P", "proxypass"],
+                                     stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+            procs.append(proxy)
+            for _ in range(100):
+                try:
+                    socket.create_connection(("127.0.0.1", proxy_port), timeout=0.2).close()
+                    break
+                except OSError:
+                    time.sleep(0.05)
+            hall_cmd += ["--proxy", f"127.0.0.1:{proxy_port}", "--proxy-user", "proxyuser",
+                         "--proxy-pass", "proxypass"]
+        hall_cmd += args.hall_args
+
+        env = dict(os.environ, QT_QPA_PLATFORM="offscreen")
+        hall = subprocess.Popen(hall_cmd, stdin=subprocess.PIPE, stdout=subprocess.PIPE,
+                                text=True, env=env, start_new_session=True)
+        procs.append(hall)
+
+        def read_hall():
+            for line in hall.stdout:
+                lines_q.put(line.rstrip("\n"))
+            lines_q.put(None)
+
+        threading.Thread(target=read_hall, daemon=True).start()
+
+        orders = []
+        for o in args.order:
+            trigger, msg = o.split("=>", 1)
+            orders.append([trigger, msg, False])
+
+        started = time.time()
+        deadline = started + args.timeout
+        hall_done = False
+
+        def post(msg):
+            hall.stdin.write(msg + "\n")
+            hall.stdin.flush()
+
+        while server.poll() is None and time.time() < deadline:
+            for o in orders:
+                if not o[2] and o[0].startswith("@") and \
+                        (time.time() - started) * 1000 >= float(o[0][1:]):
+                    o[2] = True
+                    post(o[1])
+            try:
+                line = lines_q.get(timeout=0.05)
+            except queue.Empty:
+                continue
+            if line is None:
+                hall_done = True
+                continue
+            hall_lines.append(line)
+            print("hall:", line)
+            for o in orders:
+                if not o[2] and not o[0].startswith("@") and o[0] in line:
+                    o[2] = True
+                    post(o[1])
+        if server.poll() is None:
+            failures.append("the scenario did not finish in time")
+        elif server.returncode != 0:
+            failures.append(f"the stand-in server failed (exit {server.returncode})")
+        # Let the hall report what came last.
+        end = time.time() + 1.5
+        while time.time() < end and not hall_done:
+            try:
+                line = lines_q.get(timeout=0.1)
+            except queue.Empty:
+                continue
+            if line is None:
+                hall_done = True
+                continue
+            hall_lines.append(line)
+            print("hall:", line)
+
+        for want in args.expect_hall:
+            if not any(want in l for l in hall_lines):
+                failures.append(f"the hall never printed {want!r}")
+        ended = any(l.startswith("client ended") for l in hall_lines)
+        if args.client_ends and not ended:
+            failures.append("the client should have ended")
+        if not args.client_ends and ended:
+            failures.append("the client ended")
+
+        print("---- server log ----")
+        print(open(server_log).read() if os.path.exists(server_log) else "(none)")
+    finally:
+        for p in reversed(procs):
+            if p.poll() is None:
+                try:
+                    os.killpg(p.pid, signal.SIGTERM) if p is procs[-1] else p.terminate()
+                except (ProcessLookupError, PermissionError):
+                    p.terminate()
+        for p in procs:
+            try:
+                p.wait(timeout=5)
+            except subprocess.TimeoutExpired:
+                p.kill()
+        shutil.rmtree(work, ignore_errors=True)
+
+    for f in failures:
+        print("FAIL:", f, file=sys.stderr)
+    return 1 if failures else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
