@@ -24,6 +24,17 @@ def free_port():
         return s.getsockname()[1]
 
 
+def alive(pid):
+    """True while the process runs; a zombie left to a parent that does not reap it
+    counts as ended."""
+    try:
+        os.kill(pid, 0)
+        with open(f"/proc/{pid}/stat") as f:
+            return f.read().rsplit(") ", 1)[1][0] != "Z"
+    except (ProcessLookupError, OSError):
+        return False
+
+
 def main():
     ap = argparse.ArgumentParser()
     ap.add_argument("--tarmj", required=True)
@@ -36,7 +47,9 @@ def main():
                     help="TRIGGER=>MSG: when a hall line contains TRIGGER (or, for @MS, MS "
                          "milliseconds after the hall started), post MSG to the client")
     ap.add_argument("--client-ends", action="store_true",
-                    help="the client must have ended by the end of the scenario")
+                    help="the client must end (within 30 s after the scenario)")
+    ap.add_argument("--kill-hall-on", metavar="TRIGGER",
+                    help="kill the hall (not the client) when one of its lines contains TRIGGER")
     ap.add_argument("--proxy", choices=["microsocks"], help="run through a real proxy")
     ap.add_argument("--timeout", type=float, default=60)
     ap.add_argument("hall_args", nargs="*", help="options for the hall (after --)")
@@ -47,6 +60,7 @@ def main():
     hall_lines = []
     lines_q = queue.Queue()
     failures = []
+    client_pid = None
     try:
         port_file = os.path.join(work, "port")
         server_log = os.path.join(work, "server.log")
@@ -120,6 +134,10 @@ def main():
                 continue
             hall_lines.append(line)
             print("hall:", line)
+            if line.startswith("started "):
+                client_pid = int(line.split()[1])
+            if args.kill_hall_on and args.kill_hall_on in line and hall.poll() is None:
+                hall.kill()
             for o in orders:
                 if not o[2] and not o[0].startswith("@") and o[0] in line:
                     o[2] = True
@@ -144,15 +162,22 @@ def main():
         for want in args.expect_hall:
             if not any(want in l for l in hall_lines):
                 failures.append(f"the hall never printed {want!r}")
-        ended = any(l.startswith("client ended") for l in hall_lines)
-        if args.client_ends and not ended:
-            failures.append("the client should have ended")
-        if not args.client_ends and ended:
+        if client_pid is None:
+            failures.append("the hall never started the client")
+        elif args.client_ends:
+            end = time.time() + 30
+            while alive(client_pid) and time.time() < end:
+                time.sleep(0.1)
+            if alive(client_pid):
+                failures.append("the client should have ended")
+        elif not alive(client_pid):
             failures.append("the client ended")
 
         print("---- server log ----")
         print(open(server_log).read() if os.path.exists(server_log) else "(none)")
     finally:
+        if client_pid and alive(client_pid):
+            os.kill(client_pid, signal.SIGKILL)
         for p in reversed(procs):
             if p.poll() is None:
                 try:
