@@ -7,10 +7,13 @@
 
 #include "net/player_detail.h"
 #include "platform/headless/headless_platform.h"
+#include "services/picture_catalog.h"
 #include "services/pictures.h"
 #include "services/sound.h"
 #include "state/program_state.h"
+#include "state/link_state.h"
 #include "state/table_state.h"
+#include "table/form_layout.h"
 
 namespace {
 
@@ -18,6 +21,13 @@ plat::HeadlessPlatform& Platform() {
   static plat::HeadlessPlatform* p = [] {
     auto* platform = new plat::HeadlessPlatform;
     plat::InstallPlatform(platform);
+    // The seating shows avatars in Tou(1..3), which the layout passes create.
+    for (const svc::PictureSpec& spec : svc::ResourcePictures())
+      platform->AddResourcePicture(spec.id, "GIF", spec.width, spec.height);
+    g_scaleX = g_scaleY = 1.0f;
+    InitGifTables();
+    InitFormLayout();
+    InitFormLayout2();
     return platform;
   }();
   return *p;
