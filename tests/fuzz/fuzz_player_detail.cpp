@@ -22,8 +22,8 @@ plat::HeadlessPlatform& Platform() {
     auto* platform = new plat::HeadlessPlatform;
     plat::InstallPlatform(platform);
     // The seating shows avatars in Tou(1..3), which the layout passes create.
-    for (const svc::PictureSpec& spec : svc::ResourcePictures())
-      platform->AddResourcePicture(spec.id, "GIF", spec.width, spec.height);
+    for (const svc::PictureSpec& entry : svc::ResourcePictures())
+      platform->AddResourcePicture(entry.id, "GIF", entry.width, entry.height);
     g_scaleX = g_scaleY = 1.0f;
     InitGifTables();
     InitFormLayout();

@@ -15,17 +15,17 @@ namespace {
 using ArtResources = QtTest;
 
 TEST_F(ArtResources, EveryCataloguedPictureLoadsAtItsSize) {
-  for (const auto& spec : svc::ResourcePictures()) {
-    plat::Picture pic = P().ResourcePicture(spec.id, "GIF");
-    ASSERT_NE(pic, nullptr) << spec.id;
-    EXPECT_EQ(pic->Width(), spec.width) << spec.id;
-    EXPECT_EQ(pic->Height(), spec.height) << spec.id;
+  for (const auto& entry : svc::ResourcePictures()) {
+    plat::Picture pic = P().ResourcePicture(entry.id, "GIF");
+    ASSERT_NE(pic, nullptr) << entry.id;
+    EXPECT_EQ(pic->Width(), entry.width) << entry.id;
+    EXPECT_EQ(pic->Height(), entry.height) << entry.id;
   }
-  for (const auto& spec : svc::WindowPictures()) {
-    plat::Picture pic = P().NamedPicture(spec.name);
-    ASSERT_NE(pic, nullptr) << spec.name;
-    EXPECT_EQ(pic->Width(), spec.width) << spec.name;
-    EXPECT_EQ(pic->Height(), spec.height) << spec.name;
+  for (const auto& entry : svc::WindowPictures()) {
+    plat::Picture pic = P().NamedPicture(entry.name);
+    ASSERT_NE(pic, nullptr) << entry.name;
+    EXPECT_EQ(pic->Width(), entry.width) << entry.name;
+    EXPECT_EQ(pic->Height(), entry.height) << entry.name;
   }
 }
 

@@ -13,10 +13,10 @@
 // Every catalogued picture, numbered and window pictures, at its real size. Register them
 // before the main window is first used: its design-time pictures load when it is created.
 inline void AddCataloguePictures(plat::HeadlessPlatform& p) {
-  for (const svc::PictureSpec& spec : svc::ResourcePictures())
-    p.AddResourcePicture(spec.id, "GIF", spec.width, spec.height);
-  for (const svc::WindowPictureSpec& spec : svc::WindowPictures())
-    p.AddNamedPicture(spec.name, spec.width, spec.height);
+  for (const svc::PictureSpec& entry : svc::ResourcePictures())
+    p.AddResourcePicture(entry.id, "GIF", entry.width, entry.height);
+  for (const svc::WindowPictureSpec& entry : svc::WindowPictures())
+    p.AddNamedPicture(entry.name, entry.width, entry.height);
 }
 
 // Start-up's part of the layout: the scale, the picture tables and both layout passes.

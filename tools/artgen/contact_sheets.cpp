@@ -102,8 +102,8 @@ class Sheet {
 };
 
 QImage Picture(int id) {
-  const svc::PictureSpec* spec = svc::FindResourcePicture(id);
-  return spec ? DrawResourcePicture(*spec) : QImage();
+  const svc::PictureSpec* entry = svc::FindResourcePicture(id);
+  return entry ? DrawResourcePicture(*entry) : QImage();
 }
 
 void AddRange(Sheet& s, int first, int last, QSize show = {}) {

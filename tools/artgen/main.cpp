@@ -48,16 +48,16 @@ bool SavePng(const QImage& img, int w, int h, const std::string& path) {
 bool WritePictures(const std::string& dir) {
   if (!MakeDir(dir + "/res/GIF") || !MakeDir(dir + "/res/window")) return false;
   QByteArray qrc = "<!DOCTYPE RCC>\n<RCC version=\"1.0\">\n<qresource prefix=\"/\">\n";
-  for (const auto& spec : svc::ResourcePictures()) {
-    std::string rel = "res/GIF/" + std::to_string(spec.id) + ".png";
-    if (!SavePng(artgen::DrawResourcePicture(spec), spec.width, spec.height, dir + "/" + rel)) {
+  for (const auto& entry : svc::ResourcePictures()) {
+    std::string rel = "res/GIF/" + std::to_string(entry.id) + ".png";
+    if (!SavePng(artgen::DrawResourcePicture(entry), entry.width, entry.height, dir + "/" + rel)) {
       return false;
     }
     qrc += "  <file>" + QByteArray::fromStdString(rel) + "</file>\n";
   }
-  for (const auto& spec : svc::WindowPictures()) {
-    std::string rel = "res/window/" + spec.name + ".png";
-    if (!SavePng(artgen::DrawWindowPicture(spec), spec.width, spec.height, dir + "/" + rel)) {
+  for (const auto& entry : svc::WindowPictures()) {
+    std::string rel = "res/window/" + entry.name + ".png";
+    if (!SavePng(artgen::DrawWindowPicture(entry), entry.width, entry.height, dir + "/" + rel)) {
       return false;
     }
     qrc += "  <file>" + QByteArray::fromStdString(rel) + "</file>\n";

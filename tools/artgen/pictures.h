@@ -8,8 +8,8 @@
 namespace artgen {
 
 // The picture of a catalogue entry, at the entry's size.
-QImage DrawResourcePicture(const svc::PictureSpec& spec);
-QImage DrawWindowPicture(const svc::WindowPictureSpec& spec);
+QImage DrawResourcePicture(const svc::PictureSpec& entry);
+QImage DrawWindowPicture(const svc::WindowPictureSpec& entry);
 
 // Families (widgets.cpp, dice.cpp, avatars.cpp, windows.cpp).
 QImage DrawToolbarButton(int w, int h, int entry);
