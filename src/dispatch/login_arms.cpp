@@ -69,7 +69,7 @@ void ShowAdvertisement() {
 void Admit(const InstrRecord& info) {
   g_bAtTable = TRUE16;
   ShowStatus("连接服务器成功！", std::string("欢迎进入Tarrow麻将 ") + kServiceWebHost);
-  PostToHall(HALL_LEAVE_ASK);  // to the hall: the game has started
+  PostToHall(HALL_LOGGED_IN);
   g_countDownLen = static_cast<Integer>(info.value(1) & kCountDownBits);
   g_idleLimit = Msg(kIdleLimitOffset);
   g_bCanRecon = TRUE16;

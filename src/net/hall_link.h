@@ -13,6 +13,7 @@
 // pending (0x466), the wall has been built (0x467).
 constexpr std::uint32_t HALL_CONNECT = 0x16;
 constexpr std::uint32_t HALL_LEAVE_ASK = 0x303;
+constexpr std::uint32_t HALL_LOGGED_IN = 0x303;  // the same number, sent the other way
 constexpr std::uint32_t HALL_LEFT = 0x400;
 constexpr std::uint32_t HALL_PLAYING = 0x465;
 constexpr std::uint32_t HALL_CONNECTING = 0x466;

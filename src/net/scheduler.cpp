@@ -30,7 +30,6 @@ constexpr Integer kWatchLinkPeriod = 40;
 constexpr Integer kSpeakPeriod = 40;
 
 constexpr Long kSilenceLimit = 5000;  // receive runs: 500 s at two ticks a run
-constexpr Long kHallConnecting = 0x16;
 constexpr Integer kRecStateLink = 3;
 
 // Props frames that wait for the next hand start instead of going out (value(0) / 8).
@@ -142,7 +141,7 @@ void RecvTask() {
 }
 
 void LoginTask() {
-  PostToHall(kHallConnecting);
+  PostToHall(HALL_CONNECT);
   MainFormT& f = MainForm();
   if (f.Winsock1.State() != plat::kSockConnected) return;
   g_bConnecting = TRUE16;

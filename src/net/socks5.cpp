@@ -16,7 +16,6 @@ namespace {
 
 constexpr plat::Ms kConnectLimitMs = 10000;
 constexpr plat::Ms kConnectPollMs = 10;
-constexpr Long kMsgConnectDone = 0x303;
 
 constexpr Byte kSocksVersion = 5;
 constexpr Byte kAuthVersion = 1;
@@ -155,7 +154,7 @@ void Connected(const plat::Bounded<Byte, 0, 1023>& buffer, Long replyLength,
   g_proxyRecvRead = g_proxyRecvPos;
   if (!rest.empty()) AppendToRecvRing(rest.data(), rest.size());
 
-  PostToHall(kMsgConnectDone);
+  PostToHall(HALL_LOGGED_IN);
   MainFormT& form = MainForm();
   form.Sysmsg(0).Clear();
   form.Sysmsg(0).AddItem("连接代理服务器成功！");
