@@ -11,6 +11,7 @@
 #include "state/link_state.h"
 #include "state/program_state.h"
 #include "ui/main_form.h"
+#include "ui/vos_set.h"
 
 namespace {
 
@@ -64,6 +65,16 @@ TEST_F(DialogScreens, ReconnectDialogShowsItsCountdown) {
   const QImage shot = Grab(dialog, "dialog_reconnect");
   EXPECT_TRUE(Drawn(shot, dialog.pbReconnect));
   EXPECT_EQ(dialog.lbTime.Caption(), "1 秒后自动重连");
+}
+
+TEST_F(DialogScreens, SoundSettingsShowTheirSwitchesAndButtons) {
+  VosSet& window = plat::TheForm<VosSet>();
+  const QImage shot = Grab(window, "dialog_vosset");
+  EXPECT_EQ(shot.width(), 220);
+  EXPECT_EQ(shot.height(), 330);
+  for (int i = 0; i <= 3; ++i) EXPECT_TRUE(Drawn(shot, window.Command2(i))) << i;
+  EXPECT_TRUE(Drawn(shot, window.Command1(0)));
+  EXPECT_TRUE(Drawn(shot, window.Command1(1)));
 }
 
 }  // namespace
