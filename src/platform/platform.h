@@ -20,6 +20,13 @@ class Form;
 class FormView;
 class WebBrowser;
 
+// A local time of day: hour 0..23, minute and second 0..59.
+struct ClockTime {
+  int hour = 0;
+  int minute = 0;
+  int second = 0;
+};
+
 class Platform {
  public:
   virtual ~Platform() = default;
@@ -27,6 +34,8 @@ class Platform {
   EventLoop& Loop() { return loop_; }
   // Milliseconds on a monotonic clock (virtual in the headless backend).
   virtual Ms Now() const = 0;
+  // The local time of day for texts the player reads (settable in the headless backend).
+  virtual ClockTime TimeOfDay() const = 0;
   // Blocks: nothing is delivered meanwhile; socket bytes wait until the next pump.
   virtual void Sleep(Ms ms) = 0;
   // Delivers due timers, socket events, input and hall messages until more than ms have

@@ -68,6 +68,7 @@ class HeadlessPlatform : public Platform {
 
   // ---- Platform
   Ms Now() const override { return now_; }
+  ClockTime TimeOfDay() const override { return timeOfDay; }
   void Sleep(Ms ms) override;
   void Pump(Ms ms) override;
   int ScreenWidthPx() const override { return screenWidth; }
@@ -102,6 +103,7 @@ class HeadlessPlatform : public Platform {
   bool previousInstance = false;
   std::string programFolder = "/tmp/tarmj-test/bin";
   std::string commandLine;
+  ClockTime timeOfDay;
 
   // Pictures that exist: resources by (type, id) and window pictures by name, with their
   // sizes in pixels.

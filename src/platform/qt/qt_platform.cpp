@@ -12,6 +12,7 @@
 #include <QScreen>
 #include <QSocketNotifier>
 #include <QThread>
+#include <QTime>
 #include <QUrl>
 #include <QWidget>
 #include <algorithm>
@@ -74,6 +75,11 @@ void QtPlatform::RunScheduled() {
   Guarded([this] { Loop().RunDue(Now()); });
   FormRegistry::Instance().Purge();
   ArmScheduler();
+}
+
+ClockTime QtPlatform::TimeOfDay() const {
+  const QTime t = QTime::currentTime();
+  return ClockTime{t.hour(), t.minute(), t.second()};
 }
 
 void QtPlatform::Sleep(Ms ms) {

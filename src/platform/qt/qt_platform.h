@@ -36,6 +36,7 @@ class QtPlatform : public Platform {
   void AddPicture(const std::string& key, QImage image);
 
   Ms Now() const override { return clock_.elapsed(); }
+  ClockTime TimeOfDay() const override;
   void Sleep(Ms ms) override;
   void Pump(Ms ms) override;
   int ScreenWidthPx() const override;
