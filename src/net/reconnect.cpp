@@ -144,7 +144,7 @@ void SendReconnect(WireFrame& frame) {
   frame(kCmdOffset) = static_cast<Byte>(CMD_RECONNECT);
   frame(kTokenOffset) = g_token(0);
   frame(kTokenOffset + 1) = g_token(1);
-  const auto id = static_cast<std::uint32_t>(g_reconnectId);
+  const std::uint32_t id = g_reconnectId;
   for (int i = 0; i < 4; ++i)
     frame(kReconnectIdOffset + i) = static_cast<Byte>(id >> (8 * i));
   g_bGameData = -1;

@@ -48,7 +48,7 @@ WireFrame g_loginFrame;
 std::string g_loginString;
 plat::Bounded<Byte, 0, 1> g_token;
 Integer g_bConnecting = 0;
-Long g_reconnectId = 0;
+std::uint32_t g_reconnectId = 0;
 Integer g_bCanRecon = 0;
 Integer g_reconnectSecs = 0;
 Integer g_reconnectTries = 0;

@@ -47,7 +47,9 @@ extern WireFrame g_loginFrame;
 extern std::string g_loginString;  // command-line field 2, copied into the login frame
 extern plat::Bounded<Byte, 0, 1> g_token;
 extern Integer g_bConnecting;
-extern Long g_reconnectId;
+// Held as its four bytes: it only travels back to the server, and a top byte of 128 or
+// more does not fit the design's signed 32 bits.
+extern std::uint32_t g_reconnectId;
 extern Integer g_bCanRecon;
 extern Integer g_reconnectSecs;
 extern Integer g_reconnectTries;

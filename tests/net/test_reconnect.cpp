@@ -45,11 +45,12 @@ class Reconnect : public TableLinkTest {
 
 TEST_F(Reconnect, RequestCarriesTheTokenAndTheIdLeastSignificantFirst) {
   struct Case {
-    Long id;
+    std::uint32_t id;
     std::array<Byte, 4> bytes;
   };
-  for (const Case c : {Case{384, {0x80, 0x01, 0x00, 0x00}},
-                       Case{2147483647, {0xFF, 0xFF, 0xFF, 0x7F}}, Case{0, {0, 0, 0, 0}}}) {
+  for (const Case c :
+       {Case{384, {0x80, 0x01, 0x00, 0x00}}, Case{2147483647, {0xFF, 0xFF, 0xFF, 0x7F}},
+        Case{0x80000001, {0x01, 0x00, 0x00, 0x80}}, Case{0, {0, 0, 0, 0}}}) {
     WireFrame frame;
     frame.Fill(0x11);
     frame(kCmdOffset) = static_cast<Byte>(CMD_LOGIN);
