@@ -16,3 +16,33 @@ void ClearResultWindows() {
   // Hero.Grade(k) cleared, Hero.sumScore(k) = ""; Score.Tou(k) cleared, Score.ID(k) = "",
   // Score.State(k) and State(k + 4) cleared; both windows hidden.
 }
+
+void ClearScoreSeatLines(Integer) {
+  // PENDING: Score.State(seat).Clear and Score.State(seat + 4).Clear.
+}
+
+void ShowScoreSeat(Integer, long, const std::string&) {
+  // PENDING: LoadGifResource(touGifId, "GIF", Score.Tou(seat)); Score.ID(seat).Caption = name.
+}
+
+void WriteScoreSeatLines(Integer, const std::string&, const std::string&, const std::string&) {
+  // PENDING: Score.ID(seat).ForeColor 255; Score.State(seat).ForeColor 0 and AddItem
+  // resultLine; Score.State(seat + 4).AddItem finalLine; Hero.Grade(seat).AddItem gradeLine.
+}
+
+void AddHeroHandNumber(const std::string&) {
+  // PENDING: Hero.Num.AddItem line.
+}
+
+void ShowScoreWindow() {
+  // PENDING: Score.Visible = True.
+}
+
+void BringScoreForward() {
+  // PENDING: Score centred over MainForm (Left, Top from the two windows' sizes), Visible,
+  // ZOrder 0 and Show modeless.
+}
+
+void ShowHeroWindow() {
+  // PENDING: Hero.Visible = True and Show modeless.
+}
