@@ -33,32 +33,12 @@ void OnBuPai(InstrRecord&, WireFrame&) {
   // PENDING: instruction 8, a bonus tile laid out and its replacement drawn.
 }
 
-void OnHandEnd(InstrRecord&) {
-  // PENDING: instruction 9, the hand's result: a winner or a drawn game.
-}
-
 void OnWildPai(InstrRecord&) {
   // PENDING: instruction 14, the wild tile and the face-up wall tile.
 }
 
 void OnRevealHands(InstrRecord&) {
   // PENDING: instruction 15, another seat's concealed tiles and further wall tiles shown.
-}
-
-void OnTableState(InstrRecord&) {
-  // PENDING: instruction 16, entering and seating, a dissolved table, players out of coins.
-}
-
-void OnSeatResult(InstrRecord&) {
-  // PENDING: instruction 17, one seat's result record.
-}
-
-void OnPlayerLeft(InstrRecord&) {
-  // PENDING: instruction 21, a named player left the table: the seat cleared.
-}
-
-void OnPlayerReady(InstrRecord&) {
-  // PENDING: instruction 23, a named player is ready for the next hand: the ready mark.
 }
 
 void OnTableSnapshot(InstrRecord&) {
