@@ -6,8 +6,8 @@
 #include <string>
 
 #include "dispatch/arms.h"
-#include "dispatch/frame_reads.h"
 #include "dispatch/instructions.h"
+#include "net/frame_reads.h"
 #include "net/hall_link.h"
 #include "net/player_detail.h"
 #include "platform/platform.h"

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "dispatch/arms.h"
-#include "dispatch/frame_reads.h"
+#include "net/frame_reads.h"
 #include "net/frame_text.h"
 #include "props/props_component.h"
 #include "results/hand_records.h"

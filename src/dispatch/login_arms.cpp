@@ -3,9 +3,9 @@
 #include <string>
 
 #include "dispatch/arms.h"
-#include "dispatch/frame_reads.h"
 #include "dispatch/instructions.h"
 #include "net/exit_dialogs.h"
+#include "net/frame_reads.h"
 #include "net/hall_link.h"
 #include "platform/failure.h"
 #include "platform/form.h"

@@ -5,7 +5,7 @@
 
 #include "dispatch/arms.h"
 #include "dispatch/departures.h"
-#include "dispatch/frame_reads.h"
+#include "net/frame_reads.h"
 #include "platform/platform.h"
 #include "props/props_component.h"
 #include "services/helpers.h"

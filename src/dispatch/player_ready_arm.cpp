@@ -3,7 +3,7 @@
 #include <string>
 
 #include "dispatch/arms.h"
-#include "dispatch/frame_reads.h"
+#include "net/frame_reads.h"
 #include "services/codes.h"
 #include "services/pictures.h"
 #include "state/link_state.h"

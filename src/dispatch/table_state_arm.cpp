@@ -6,7 +6,7 @@
 
 #include "dispatch/arms.h"
 #include "dispatch/departures.h"
-#include "dispatch/frame_reads.h"
+#include "net/frame_reads.h"
 #include "net/hall_link.h"
 #include "services/codes.h"
 #include "state/link_state.h"

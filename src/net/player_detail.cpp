@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "net/frame_reads.h"
 #include "net/frame_text.h"
 #include "results/result_windows.h"
 #include "services/pictures.h"
@@ -40,10 +41,7 @@ constexpr Area kUserId{226, 233};
 constexpr Integer kWallSize = 146;
 
 std::string ByteText(const WireFrame& f, Area a) {
-  std::string s;
-  for (int i = a.first; i <= a.last && f(i) != 0; ++i)
-    s += ByteChar(f(i));
-  return s;
+  return ByteFieldText(f, a.first, a.last);
 }
 
 std::string PairText(const WireFrame& f, Area a) {
@@ -66,22 +64,6 @@ std::string MixedText(const WireFrame& f, Area a) {
     }
   }
   return s;
-}
-
-// An unsigned little-endian number of up to 64 bits, held as a float.
-Double UnsignedLE(const WireFrame& f, Area a) {
-  Double v = 0;
-  for (int i = a.last; i >= a.first; --i)
-    v = v * 256 + f(i);
-  return v;
-}
-
-// A signed 32-bit little-endian number.
-Long SignedLE32(const WireFrame& f, Area a) {
-  std::uint32_t v = 0;
-  for (int i = a.last; i >= a.first; --i)
-    v = v << 8 | f(i);
-  return static_cast<Long>(v);
 }
 
 Long NonNegativeMod(Long a, Long m) {
@@ -121,18 +103,18 @@ void ReadPlayerDetail(PlayerDetail& rec, const WireFrame& frame) {
   if (rec.face.empty()) rec.face = "m1";
   rec.sex = frame(kSex);  // 0..255, not 0 for male
   rec.location = PairText(frame, kLocation);
-  rec.score = UnsignedLE(frame, kScore);  // 0..2^64-1
-  rec.credit = UnsignedLE(frame, kCredit);
-  rec.ucoin = UnsignedLE(frame, kUcoin);
+  rec.score = UnsignedLE64(frame, kScore.first);  // 0..2^64-1
+  rec.credit = UnsignedLE64(frame, kCredit.first);
+  rec.ucoin = UnsignedLE64(frame, kUcoin.first);
   rec.extraText = PairText(frame, kExtraText);
-  rec.loginCount = SignedLE32(frame, kLoginCount);  // -2^31..2^31-1 each
-  rec.dropCount = SignedLE32(frame, kDropCount);
-  rec.winCount = SignedLE32(frame, kWinCount);
-  rec.loseCount = SignedLE32(frame, kLoseCount);
+  rec.loginCount = SignedLE32(frame, kLoginCount.first);  // -2^31..2^31-1 each
+  rec.dropCount = SignedLE32(frame, kDropCount.first);
+  rec.winCount = SignedLE32(frame, kWinCount.first);
+  rec.loseCount = SignedLE32(frame, kLoseCount.first);
   rec.nameTag = PairText(frame, kNameTag);
   rec.voiceDialect = ByteText(frame, kVoiceDialect);  // any bytes; VoiceFile checks them
   rec.voiceCode = ByteText(frame, kVoiceCode);
-  rec.userId = UnsignedLE(frame, kUserId);
+  rec.userId = UnsignedLE64(frame, kUserId.first);
 }
 
 // Mended: an avatar code that was not a number in 0..19 ended the program, and dice that

@@ -2,6 +2,7 @@
 #include "net/recv_frame.h"
 
 #include "chat/chat.h"
+#include "net/frame_reads.h"
 #include "net/frame_text.h"
 #include "net/player_detail.h"
 #include "platform/platform.h"
@@ -52,9 +53,8 @@ void ParseHeader(const WireFrame& f, InstrRecord& rec) {
 }
 
 void AppendPlayerName() {
-  std::string& name = g_userNames(BitIndex(Rinfo.seat));
-  for (int i = kNameOffset; i < kNameOffset + kNameBytes && Msg(i) != 0; ++i)
-    name += ByteChar(Msg(i));
+  g_userNames(BitIndex(Rinfo.seat)) +=
+      ByteFieldText(Msg, kNameOffset, kNameOffset + kNameBytes - 1);
 }
 
 // Bytes 236..239, big-endian and unsigned (0..2^32-1), mark a props message.

@@ -1,5 +1,5 @@
 // Readers of the body fields of received frames.
-#include "dispatch/frame_reads.h"
+#include "net/frame_reads.h"
 
 #include <cstdint>
 

@@ -1,5 +1,5 @@
-// Readers of the fields in a frame's body that the dispatcher's arms read themselves:
-// texts by their code-page rule and little-endian numbers. Each takes the field's first
+// Readers of the fields in a received frame's body: texts by their code-page rule and
+// little-endian numbers. Each takes the field's first
 // and last byte, so a reader cannot run past the field (or past the frame).
 #pragma once
 
