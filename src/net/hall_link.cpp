@@ -17,8 +17,6 @@ namespace {
 constexpr std::uint32_t WM_SYSCOMMAND = 0x112;
 constexpr std::uint32_t SC_RESTORE = 0xF120;
 constexpr std::uint32_t SC_MINIMIZE = 0xF020;
-constexpr Integer kProxyDirect = 0;
-constexpr Integer kProxySocks5 = 5;
 constexpr long kNextHandNormal = 4;  // g_anNiuGif entry of the next-hand button at rest
 
 bool IsBlank(const std::string& s) {

@@ -18,8 +18,6 @@
 namespace {
 
 constexpr Integer kMaxTries = 21;
-constexpr Integer kProxyDirect = 0;
-constexpr Integer kProxySocks5 = 5;
 constexpr long kSwitchConfirm = 0;
 constexpr long kSwitchCancel = 2;
 constexpr plat::Colour kText = plat::RgbColour(0x3A, 0x24, 0x10);

@@ -48,8 +48,6 @@ constexpr Long kFirstServerPort = 1;
 // A hall that starts a direct connection sends 0 as the proxy's port.
 constexpr Long kFirstProxyPort = 0;
 constexpr Long kLastPort = 65535;
-constexpr Integer kProxyDirect = 0;
-constexpr Integer kProxySocks5 = 5;
 constexpr int kTuneWave = 1;  // majiang.wav
 constexpr Long kFullVolume = 3000;
 

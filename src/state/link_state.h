@@ -64,7 +64,9 @@ extern WireFrame g_heldFrame2;
 extern std::string g_serverHost;  // dotted IPv4 text when a proxy is used
 // Ports are held in 32 bits: the design's 16-bit ports refused valid ports above 32767.
 extern Long g_serverPort;
-extern Integer g_proxyKind;  // 0 direct, 5 SOCKS5
+extern Integer g_proxyKind;  // kProxyDirect or kProxySocks5
+constexpr Integer kProxyDirect = 0;
+constexpr Integer kProxySocks5 = 5;
 extern std::string g_proxyHost;
 extern Long g_proxyPort;
 extern std::string g_proxyUser;
