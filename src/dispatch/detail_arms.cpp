@@ -40,7 +40,6 @@ constexpr int kNextHandButton = 2;
 constexpr int kNextHandArmedGif = 6;
 constexpr int kRecordButton = 5;
 constexpr int kRankingButton = 6;
-constexpr int kSeatTaken = 2;  // rec_state kind: a seat is occupied
 constexpr Long kLargeWealth = 100;
 
 constexpr Integer kNotPlaced = -1;
@@ -243,7 +242,7 @@ void PlaceRecord(Integer rel, const std::string& playerKey) {
   if (HasPlugin() && Detail(rel).ucoin > 0) {
     const Integer seatBit = custom(rel).seat == 0 ? BitOfIndex(rel) : custom(rel).seat;
     HandToPlugin(rel, seatBit);
-    if (HasPlugin()) Prop_GameDll->rec_state(kSeatTaken, true, rel);
+    if (HasPlugin()) Prop_GameDll->rec_state(kRecStateSeat, true, rel);
   }
 
   if (form.OK(1).Visible() && form.OK(2).Visible() && form.OK(3).Visible() && g_dispatchState > 0) {
@@ -328,7 +327,7 @@ void OnPlayerDetail(InstrRecord& info) {
   const bool seatBit = nibble == 1 || nibble == 2 || nibble == 4 || nibble == 8;
   if (seatBit && HasPlugin()) {
     for (Integer seat = 1; seat <= 3; ++seat)
-      Prop_GameDll->rec_state(kSeatTaken, true, seat);
+      Prop_GameDll->rec_state(kRecStateSeat, true, seat);
   }
 
   if (seatBit && nibble == custom(0).seat) {

@@ -127,7 +127,7 @@ void OnReconnectResult(InstrRecord&) {
     g_bAtTable = TRUE16;
     g_bReconAccepted = TRUE16;
     g_bSendPending = true;
-    if (propsActive) Prop_GameDll->rec_state(3, true);
+    if (propsActive) Prop_GameDll->rec_state(kRecStateLink, true);
     return;
   }
   if (Prop_GameDllState > 0) ExitGameDll(0);

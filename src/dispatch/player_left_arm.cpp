@@ -21,7 +21,6 @@ constexpr int kNameLast = 31;
 constexpr Integer kShortCountdown = 10;
 constexpr Integer kLongCountdown = 15;
 constexpr Integer kHiddenCountdown = 1;
-constexpr Integer kSeatTaken = 2;  // rec_state kind: a seat is occupied
 constexpr int kNextHandButton = 2;
 
 bool PropsActive() {
@@ -59,7 +58,7 @@ void ResetPropsAfterHand() {
   if (!PropsActive() || g_dispatchState == 0 || g_bHandStarted == 0) return;
   g_bHandStarted = 0;
   for (Integer k = 1; k <= 3; ++k) {
-    Prop_GameDll->rec_state(kSeatTaken, false, k);
+    Prop_GameDll->rec_state(kRecStateSeat, false, k);
     MainForm().Tou(k).SetVisible(true);
   }
   Prop_GameDll->Ainit(std::string("newvxp") + ".xml");

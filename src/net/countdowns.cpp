@@ -28,7 +28,6 @@ constexpr Integer kWarnFrom = 5;  // seconds left from which the digits turn red
 constexpr int kWarningWave = 6;   // tishi.wav
 constexpr Long kFullVolume = 3000;
 constexpr Integer kBossKey = 112;  // F1
-constexpr Integer kRecStateLink = 3;
 constexpr int kShuffleIntervalMs = 300;
 
 // One second down: the digits in red from 5 on, green above.

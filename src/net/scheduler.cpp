@@ -30,7 +30,6 @@ constexpr Integer kWatchLinkPeriod = 40;
 constexpr Integer kSpeakPeriod = 40;
 
 constexpr Long kSilenceLimit = 5000;  // receive runs: 500 s at two ticks a run
-constexpr Integer kRecStateLink = 3;
 
 // Props frames that wait for the next hand start instead of going out (value(0) / 8).
 constexpr int kHeldCode1 = 129;

@@ -12,6 +12,11 @@
 #include "state/types.h"
 #include "state/wire.h"
 
+// The codes of rec_state: what changed on the table.
+constexpr Integer kRecStateSound = 1;
+constexpr Integer kRecStateSeat = 2;
+constexpr Integer kRecStateLink = 3;
+
 class PropsComponent {
  public:
   virtual ~PropsComponent() = default;
@@ -34,11 +39,11 @@ class PropsComponent {
   virtual void InitShowNext(bool show) = 0;
   // The result data follows through GetScoreInfo.
   virtual void InitShowEnd() = 0;
-  // Code 1: the sound switch follows g_bSound.
+  // kRecStateSound: the sound switch follows g_bSound.
   virtual void rec_state(Integer code, Integer& sound) = 0;
-  // Code 2: a seat (relative seat) is occupied or not.
+  // kRecStateSeat: a seat (relative seat) is occupied or not.
   virtual void rec_state(Integer code, bool occupied, Integer seat) = 0;
-  // Code 3: the link to the server is up or down.
+  // kRecStateLink: the link to the server is up or down.
   virtual void rec_state(Integer code, bool up) = 0;
   // False: the caller closes the component.
   virtual bool SetUserinfo(std::string& userName, std::string& seatName, Integer seatBit,
