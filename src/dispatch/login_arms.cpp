@@ -3,12 +3,11 @@
 #include <string>
 
 #include "dispatch/arms.h"
+#include "dispatch/departures.h"
 #include "dispatch/instructions.h"
-#include "net/exit_dialogs.h"
 #include "net/frame_reads.h"
 #include "net/hall_link.h"
 #include "platform/failure.h"
-#include "platform/form.h"
 #include "platform/platform.h"
 #include "props/props_component.h"
 #include "services/helpers.h"
@@ -147,12 +146,7 @@ void OnQuitNotice(InstrRecord&) {
   for (int k = 0; k <= 3; ++k)
     form.Tou(k).SetPicture({});
   // Not modal: the dispatcher returns at once. Loading the dialog ends the stay already.
-  frmOtherExit& notice = plat::TheForm<frmOtherExit>();
-  notice.Label1.SetCaption(text);
-  notice.SetTopMost(true);
-  notice.Move(form.Left() + (form.Width() - notice.Width()) / 2,
-              form.Top() + (form.Height() - notice.Height()) / 2, notice.Width(), notice.Height());
-  notice.Show();
+  ShowNotice(text);
   g_bReadyCount = false;
   g_bWatchLink = false;
   g_watchLinkTicks = 0;
