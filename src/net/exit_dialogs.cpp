@@ -17,8 +17,6 @@ namespace {
 constexpr double kDialogWidthPx = 300;
 constexpr double kDialogHeightPx = 180;
 constexpr int kAlpha = 200;
-constexpr long kSwitchConfirm = 0;
-constexpr long kSwitchCancel = 2;
 
 // Dark text on the dialog's cream panel; the warning in red.
 constexpr plat::Colour kText = plat::RgbColour(0x3A, 0x24, 0x10);

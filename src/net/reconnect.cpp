@@ -18,8 +18,6 @@
 namespace {
 
 constexpr Integer kMaxTries = 21;
-constexpr long kSwitchConfirm = 0;
-constexpr long kSwitchCancel = 2;
 constexpr plat::Colour kText = plat::RgbColour(0x3A, 0x24, 0x10);
 constexpr plat::Colour kPanel = plat::RgbColour(0xF3, 0xE6, 0xC8);
 

@@ -24,6 +24,10 @@ extern plat::Bounded<std::string, 1, 30> g_fengGif;       // wind-declaration bu
 extern plat::Bounded<std::string, 0, 8> g_speakGif;       // action bubbles by seat
 extern plat::Bounded<std::string, 0, 5> g_dieFaceGif;     // six small die faces
 
+// The g_switchGif entries of the dialogs' confirm and cancel buttons.
+constexpr long kSwitchConfirm = 0;
+constexpr long kSwitchCancel = 2;
+
 // Fills every table; the full-size toolbar and compass pictures only when g_scaleX is
 // exactly 1.0. Start-up calls it once, after the scale is known.
 void InitGifTables();

@@ -11,8 +11,6 @@
 
 namespace {
 
-constexpr long kSwitchConfirm = 0;
-constexpr long kSwitchCancel = 2;
 constexpr long kSwitchTurnOff = 4;  // shown while the option is on
 constexpr long kSwitchTurnOn = 5;   // shown while it is off
 constexpr long kSwitchMandarin = 6;
