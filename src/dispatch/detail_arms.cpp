@@ -36,8 +36,6 @@ constexpr int kPropsRefusedOffset = 255;  // 0 = the props plug-in may run
 constexpr Integer kWindDrawRecords = 4;
 constexpr Integer kWindDrawDone = 5;  // no further record counts until the names arm it
 constexpr Integer kTableFull = 3;
-constexpr int kNextHandButton = 2;
-constexpr int kNextHandArmedGif = 6;
 constexpr int kRecordButton = 5;
 constexpr int kRankingButton = 6;
 constexpr Long kLargeWealth = 100;

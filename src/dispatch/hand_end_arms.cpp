@@ -36,7 +36,6 @@ constexpr int kSubTotalFirst = 78;  // 78..85, unsigned little-endian
 
 constexpr Integer kReadySeconds = 15;
 constexpr plat::Colour kGreen = 0xFF00;
-constexpr int kNextHandButton = 2;
 
 bool PropsActive() {
   return Prop_GameDllState > 0 && Prop_GameDll;

@@ -11,8 +11,6 @@
 namespace {
 
 constexpr Integer kNameFrames = 4;
-constexpr int kNextHandButton = 2;
-constexpr int kNextHandArmedGif = 6;
 
 // The own name among the four (exact, case-sensitive) decides every seat; without it no
 // seat changes.

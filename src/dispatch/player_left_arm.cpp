@@ -21,7 +21,6 @@ constexpr int kNameLast = 31;
 constexpr Integer kShortCountdown = 10;
 constexpr Integer kLongCountdown = 15;
 constexpr Integer kHiddenCountdown = 1;
-constexpr int kNextHandButton = 2;
 
 bool PropsActive() {
   return Prop_GameDllState > 0 && Prop_GameDll;

@@ -17,8 +17,6 @@ namespace {
 constexpr int kNameFirst = 16;  // 16..31, one character per byte
 constexpr int kNameLast = 31;
 constexpr Integer kReady = 1;  // value(3); any other value marks nobody
-constexpr int kNextHandButton = 2;
-constexpr int kNextHandArmedGif = 6;
 
 }  // namespace
 

@@ -81,8 +81,8 @@ void StartSeatChangeDisplay() {
 void SendAutomaticReady() {
   MainFormT& f = MainForm();
   if (g_bDeskInit == 0) {
-    LoadGifResource(GifId(g_anNiuGif(6)), "GIF", f.AnNiu(2));
-    g_anNiuDown(2) = true;
+    LoadGifResource(GifId(g_anNiuGif(kNextHandArmedGif)), "GIF", f.AnNiu(kNextHandButton));
+    g_anNiuDown(kNextHandButton) = true;
     ResetRound();
     ClearDesk();
     InitGameData();

@@ -17,7 +17,6 @@ namespace {
 constexpr std::uint32_t WM_SYSCOMMAND = 0x112;
 constexpr std::uint32_t SC_RESTORE = 0xF120;
 constexpr std::uint32_t SC_MINIMIZE = 0xF020;
-constexpr long kNextHandNormal = 4;  // g_anNiuGif entry of the next-hand button at rest
 
 bool IsBlank(const std::string& s) {
   return s.find_first_not_of(' ') == std::string::npos;
@@ -61,8 +60,8 @@ void ConnectAgain() {
     // The handshake closes the socket that is still open before it connects again.
     ConnectViaProxy(f.Winsock1);
   }
-  g_anNiuDown(2) = false;
-  LoadGifResource(GifId(g_anNiuGif(kNextHandNormal)), "GIF", f.AnNiu(2));
+  g_anNiuDown(kNextHandButton) = false;
+  LoadGifResource(GifId(g_anNiuGif(kNextHandNormal)), "GIF", f.AnNiu(kNextHandButton));
   f.Time_Img.SetVisible(false);
   f.Number.SetVisible(false);
 }

@@ -104,7 +104,7 @@ void ResetTable() {
   MainFormT& f = MainForm();
   g_bWatchLink = false;
   g_bPlaying = 0;
-  g_anNiuDown(2) = true;
+  g_anNiuDown(kNextHandButton) = true;
   StopTasksAndTimers();
   f.Sysmsg(0).Clear();
   f.Sysmsg(1).Clear();

@@ -27,6 +27,9 @@ extern plat::Bounded<std::string, 0, 5> g_dieFaceGif;     // six small die faces
 // The g_switchGif entries of the dialogs' confirm and cancel buttons.
 constexpr long kSwitchConfirm = 0;
 constexpr long kSwitchCancel = 2;
+// The g_anNiuGif entries of the next-hand button at rest and armed.
+constexpr int kNextHandNormal = 4;
+constexpr int kNextHandArmedGif = 6;
 
 // Fills every table; the full-size toolbar and compass pictures only when g_scaleX is
 // exactly 1.0. Start-up calls it once, after the scale is known.

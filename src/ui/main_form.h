@@ -9,6 +9,9 @@
 #include "platform/socket.h"
 #include "platform/timer.h"
 
+// The toolbar's next-hand button among AnNiu.
+constexpr int kNextHandButton = 2;
+
 class MainFormT : public plat::Form {
  public:
   MainFormT();
