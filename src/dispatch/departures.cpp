@@ -2,6 +2,7 @@
 #include "dispatch/departures.h"
 
 #include "net/exit_dialogs.h"
+#include "net/player_detail.h"
 #include "platform/form.h"
 #include "platform/platform.h"
 #include "state/link_state.h"
@@ -23,12 +24,7 @@ void ClearSeat(Integer d) {
   form.Level(d).SetCaption("");
   form.Sysmsg(0).Clear();
   custom(d).name = "";
-  PlayerDetail& p = Detail(d);
-  p.username = p.face = p.location = p.extraText = "";
-  p.sex = 0;
-  p.score = p.credit = p.ucoin = 0;
-  p.spare1 = p.spare2 = p.spare3 = p.spare4 = 0;
-  p.loginCount = p.dropCount = p.winCount = p.loseCount = 0;
+  ClearTableFields(Detail(d));
 }
 
 std::string TickerTime() {

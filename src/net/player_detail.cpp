@@ -117,6 +117,14 @@ void ReadPlayerDetail(PlayerDetail& rec, const WireFrame& frame) {
   rec.userId = UnsignedLE64(frame, kUserId.first);
 }
 
+void ClearTableFields(PlayerDetail& rec) {
+  rec.username = rec.face = rec.location = rec.extraText = "";
+  rec.sex = 0;
+  rec.score = rec.credit = rec.ucoin = 0;
+  rec.spare1 = rec.spare2 = rec.spare3 = rec.spare4 = 0;
+  rec.loginCount = rec.dropCount = rec.winCount = rec.loseCount = 0;
+}
+
 // Mended: an avatar code that was not a number in 0..19 ended the program, and dice that
 // made the wall start negative put it outside the wall; the avatar is then 0 and the
 // remainders are taken non-negative.

@@ -6,6 +6,7 @@
 #include <system_error>
 
 #include "chat/chat.h"
+#include "net/player_detail.h"
 #include "platform/form.h"
 #include "platform/platform.h"
 #include "props/props_component.h"
@@ -52,14 +53,7 @@ void ClearSeatRecords() {
     f.Level(k).SetCaption("");
     custom(k).name = "";
     custom(k).seat = 0;
-    // The player key, name tag, voice and id outlive the table: the hall's next table
-    // may seat the same players.
-    PlayerDetail& d = Detail(k);
-    d.username = d.face = d.location = d.extraText = "";
-    d.sex = 0;
-    d.score = d.credit = d.ucoin = 0;
-    d.spare1 = d.spare2 = d.spare3 = d.spare4 = 0;
-    d.loginCount = d.dropCount = d.winCount = d.loseCount = 0;
+    ClearTableFields(Detail(k));
   }
 }
 
