@@ -282,10 +282,33 @@ std::unique_ptr<Control> Label::CloneAs(int) const {
   return c;
 }
 
+// ---------------------------------------------------------------- TextControl
+
+void TextControl::SetForeColor(Colour c) {
+  foreColor_ = c;
+  NotifyNative();
+}
+
+void TextControl::SetBackColor(Colour c) {
+  backColor_ = c;
+  NotifyNative();
+}
+
+void TextControl::SetFont(const plat::Font& f) {
+  font_ = f;
+  NotifyNative();
+}
+
+void TextControl::CopyTextStyleTo(TextControl& c) const {
+  c.foreColor_ = foreColor_;
+  c.backColor_ = backColor_;
+  c.font_ = font_;
+}
+
 // ---------------------------------------------------------------- ListBox
 
 ListBox::ListBox(Form& form, Container* parent, std::string name)
-    : Control(ControlKind::ListBox, form, parent, std::move(name)) {}
+    : TextControl(ControlKind::ListBox, form, parent, std::move(name)) {}
 
 void ListBox::AddItem(const std::string& text, int index) {
   if (index < 0) {
@@ -347,21 +370,6 @@ void ListBox::SetTopIndex(int i) {
   NotifyNative();
 }
 
-void ListBox::SetForeColor(Colour c) {
-  foreColor_ = c;
-  NotifyNative();
-}
-
-void ListBox::SetBackColor(Colour c) {
-  backColor_ = c;
-  NotifyNative();
-}
-
-void ListBox::SetFont(const plat::Font& f) {
-  font_ = f;
-  NotifyNative();
-}
-
 void ListBox::RaiseScroll() {
   OwnerForm().Dispatch([&] {
     if (OnScroll) OnScroll();
@@ -389,16 +397,14 @@ void ListBox::UserScroll(int topIndex) {
 std::unique_ptr<Control> ListBox::CloneAs(int) const {
   auto c = std::make_unique<ListBox>(OwnerForm(), Parent(), Name());
   CopyDesignTo(*c);
-  c->foreColor_ = foreColor_;
-  c->backColor_ = backColor_;
-  c->font_ = font_;
+  CopyTextStyleTo(*c);
   return c;
 }
 
 // ---------------------------------------------------------------- TextBox
 
 TextBox::TextBox(Form& form, Container* parent, std::string name)
-    : Control(ControlKind::TextBox, form, parent, std::move(name)) {}
+    : TextControl(ControlKind::TextBox, form, parent, std::move(name)) {}
 
 void TextBox::SetText(const std::string& t) {
   if (t == text_) return;
@@ -431,21 +437,6 @@ void TextBox::SetMaxLength(int n) {
 
 void TextBox::SetLocked(bool l) {
   locked_ = l;
-  NotifyNative();
-}
-
-void TextBox::SetForeColor(Colour c) {
-  foreColor_ = c;
-  NotifyNative();
-}
-
-void TextBox::SetBackColor(Colour c) {
-  backColor_ = c;
-  NotifyNative();
-}
-
-void TextBox::SetFont(const plat::Font& f) {
-  font_ = f;
   NotifyNative();
 }
 
@@ -505,9 +496,7 @@ std::unique_ptr<Control> TextBox::CloneAs(int) const {
   CopyDesignTo(*c);
   c->maxLength_ = maxLength_;
   c->locked_ = locked_;
-  c->foreColor_ = foreColor_;
-  c->backColor_ = backColor_;
-  c->font_ = font_;
+  CopyTextStyleTo(*c);
   return c;
 }
 

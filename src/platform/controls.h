@@ -175,7 +175,27 @@ class Label : public Control {
   bool wordWrap_ = false;
 };
 
-class ListBox : public Control {
+// A windowed control that shows text: the colours and font shared by list and text boxes.
+class TextControl : public Control {
+ public:
+  using Control::Control;
+  Colour ForeColor() const { return foreColor_; }
+  void SetForeColor(Colour c);
+  Colour BackColor() const { return backColor_; }
+  void SetBackColor(Colour c);
+  const plat::Font& GetFont() const { return font_; }
+  void SetFont(const plat::Font& f);
+
+ protected:
+  void CopyTextStyleTo(TextControl& c) const;
+
+ private:
+  Colour foreColor_ = 0;
+  Colour backColor_ = RgbColour(255, 255, 255);
+  plat::Font font_;
+};
+
+class ListBox : public TextControl {
  public:
   ListBox(Form& form, Container* parent, std::string name);
   void AddItem(const std::string& text, int index = -1);
@@ -188,12 +208,6 @@ class ListBox : public Control {
   void SetListIndex(int i);  // raises Click when it changes
   int TopIndex() const { return topIndex_; }
   void SetTopIndex(int i);
-  Colour ForeColor() const { return foreColor_; }
-  void SetForeColor(Colour c);
-  Colour BackColor() const { return backColor_; }
-  void SetBackColor(Colour c);
-  const plat::Font& GetFont() const { return font_; }
-  void SetFont(const plat::Font& f);
   const std::vector<std::string>& Items() const { return items_; }
 
   std::function<void()> OnScroll;
@@ -209,12 +223,9 @@ class ListBox : public Control {
   std::vector<std::string> items_;
   int listIndex_ = -1;
   int topIndex_ = 0;
-  Colour foreColor_ = 0;
-  Colour backColor_ = RgbColour(255, 255, 255);
-  plat::Font font_;
 };
 
-class TextBox : public Control {
+class TextBox : public TextControl {
  public:
   TextBox(Form& form, Container* parent, std::string name);
   const std::string& Text() const { return text_; }
@@ -227,12 +238,6 @@ class TextBox : public Control {
   void SetMaxLength(int n);
   bool Locked() const { return locked_; }
   void SetLocked(bool l);
-  Colour ForeColor() const { return foreColor_; }
-  void SetForeColor(Colour c);
-  Colour BackColor() const { return backColor_; }
-  void SetBackColor(Colour c);
-  const plat::Font& GetFont() const { return font_; }
-  void SetFont(const plat::Font& f);
   void SetFocus();
   bool HasFocus() const;
 
@@ -256,9 +261,6 @@ class TextBox : public Control {
   int selLength_ = 0;
   int maxLength_ = 0;
   bool locked_ = false;
-  Colour foreColor_ = 0;
-  Colour backColor_ = RgbColour(255, 255, 255);
-  plat::Font font_;
 };
 
 class WebBrowser : public Control {
