@@ -149,7 +149,14 @@ TEST_F(QtStartUpWithHall, TheWindowShowsAndTheLoginFrameReachesTheServer) {
     ASSERT_EQ(static_cast<Byte>(login[i]), g_loginFrame(i)) << "byte " << i;
   EXPECT_EQ(login.mid(16, 6), QByteArray("tester"));
 
-  std::vector<plat::LinkMessage> got = hall.Received();
+  // The hall reads on its own thread; a posted message may still be on its way.
+  std::vector<plat::LinkMessage> got;
+  PumpUntil(
+      [&] {
+        got = hall.Received();
+        return got.size() >= 2u && got.back().message == 0x16u;
+      },
+      5000);
   ASSERT_GE(got.size(), 2u);
   EXPECT_EQ(got[0].message, 0x112u) << "restored first";
   EXPECT_EQ(got[0].wParam, 0xF120u);
