@@ -10,8 +10,8 @@
 #include "services/picture_catalog.h"
 #include "services/pictures.h"
 #include "services/sound.h"
-#include "state/program_state.h"
 #include "state/link_state.h"
+#include "state/program_state.h"
 #include "state/table_state.h"
 #include "table/form_layout.h"
 

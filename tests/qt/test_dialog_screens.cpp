@@ -72,7 +72,8 @@ TEST_F(DialogScreens, SoundSettingsShowTheirSwitchesAndButtons) {
   const QImage shot = Grab(window, "dialog_vosset");
   EXPECT_EQ(shot.width(), 220);
   EXPECT_EQ(shot.height(), 330);
-  for (int i = 0; i <= 3; ++i) EXPECT_TRUE(Drawn(shot, window.Command2(i))) << i;
+  for (int i = 0; i <= 3; ++i)
+    EXPECT_TRUE(Drawn(shot, window.Command2(i))) << i;
   EXPECT_TRUE(Drawn(shot, window.Command1(0)));
   EXPECT_TRUE(Drawn(shot, window.Command1(1)));
 }

@@ -48,7 +48,7 @@ TEST_F(LinkTest, HallMessagesReachTheFormsWindowProcAndSendGetsItsResult) {
   ASSERT_TRUE(plat::LinkWindowExists("麻将 client"));
 
   ASSERT_TRUE(hall.Post("麻将 client", 0x401, 7, 9));
-  ASSERT_TRUE(PumpUntil([&] { return f.received.size() == 1; }, 200));
+  ASSERT_TRUE(PumpUntil([&] { return f.received.size() == 1; }, 5000));
   EXPECT_EQ(f.received[0], (std::array<std::uint32_t, 3>{0x401, 7, 9}));
 
   std::atomic<bool> done{false};

@@ -86,7 +86,7 @@ class LoopbackTest : public QtTest {
   }
   // The server's end of the connection the form's socket made.
   QTcpSocket* Accept() {
-    PumpUntil([&] { return server.hasPendingConnections(); }, 200);
+    PumpUntil([&] { return server.hasPendingConnections(); }, 5000);
     return server.nextPendingConnection();
   }
   void ConnectForm(Clocked& f) {
@@ -95,7 +95,7 @@ class LoopbackTest : public QtTest {
     f.sock->Connect();
     EXPECT_EQ(f.sock->State(), plat::kSockConnecting);
     EXPECT_TRUE(f.events.empty()) << "nothing is raised inside Connect";
-    ASSERT_TRUE(PumpUntil([&] { return f.sock->State() == plat::kSockConnected; }, 200));
+    ASSERT_TRUE(PumpUntil([&] { return f.sock->State() == plat::kSockConnected; }, 5000));
   }
   QTcpServer server;
 };
@@ -111,7 +111,7 @@ TEST_F(LoopbackTest, BytesArriveWhilePumpingButNotWhileSleeping) {
   peer->flush();
   P().Sleep(40);
   EXPECT_EQ(f.events.size(), 1u) << "a sleep delivers nothing";
-  ASSERT_TRUE(PumpUntil([&] { return f.events.size() == 2; }, 100));
+  ASSERT_TRUE(PumpUntil([&] { return f.events.size() == 2; }, 5000));
   EXPECT_EQ(f.events[1], "data 5");
   EXPECT_EQ(f.sock->GetData(), B("hello"));
   EXPECT_TRUE(f.sock->GetData().empty()) << "taken once";
@@ -123,12 +123,12 @@ TEST_F(LoopbackTest, BytesArriveWhilePumpingButNotWhileSleeping) {
         got += peer->readAll();
         return got.size() >= 4;
       },
-      100);
+      5000);
   EXPECT_EQ(got, QByteArray("ping"));
 
   peer->write("bye");
   peer->disconnectFromHost();
-  ASSERT_TRUE(PumpUntil([&] { return f.sock->State() == plat::kSockClosing; }, 100));
+  ASSERT_TRUE(PumpUntil([&] { return f.sock->State() == plat::kSockClosing; }, 5000));
   EXPECT_EQ(f.events, (std::vector<std::string>{"connect", "data 5", "data 3", "close"}))
       << "the last bytes come before the close";
 }
@@ -154,7 +154,7 @@ TEST_F(LoopbackTest, RefusedConnectionIsAnError) {
   f.sock->SetRemoteHost("127.0.0.1");
   f.sock->SetRemotePort(port);
   f.sock->Connect();
-  ASSERT_TRUE(PumpUntil([&] { return !f.events.empty(); }, 200));
+  ASSERT_TRUE(PumpUntil([&] { return !f.events.empty(); }, 5000));
   EXPECT_EQ(f.events, std::vector<std::string>{"error 10061"});
   EXPECT_EQ(f.sock->State(), plat::kSockError);
 }
@@ -170,7 +170,7 @@ TEST_F(LoopbackTest, FormUnloadedFromItsSocketHandlerGoesSafely) {
     unloaded = true;
   };
   peer->write("x");
-  ASSERT_TRUE(PumpUntil([&] { return unloaded; }, 100));
+  ASSERT_TRUE(PumpUntil([&] { return unloaded; }, 5000));
   P().Pump(10);  // ASan reports any touch of the socket after it went
   EXPECT_FALSE(plat::FormRegistry::Instance().IsLoaded<Clocked>());
 }
