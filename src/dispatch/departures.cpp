@@ -9,12 +9,6 @@
 #include "state/table_state.h"
 #include "ui/main_form.h"
 
-namespace {
-
-constexpr Long kLargeWealth = 100;
-
-}  // namespace
-
 void ClearSeat(Integer d) {
   MainFormT& form = MainForm();
   form.OK(d).SetVisible(false);
@@ -32,7 +26,7 @@ std::string TickerTime() {
   return std::to_string(t.hour) + ":" + std::to_string(t.minute) + ":" + std::to_string(t.second);
 }
 
-void PlaceWealthLabel(Long n) {
+void PlaceWealthLabel(Long n, Integer largeShift) {
   plat::Label& label = MainForm().lbwealth;
   const double sx = g_scaleX;
   const double sy = g_scaleY;
@@ -41,9 +35,12 @@ void PlaceWealthLabel(Long n) {
   const double top = ToInteger(608 - g_infoY) * sy;
   const bool large = n >= kLargeWealth;
   label.SetFontSize(large ? 13 : 18);
-  // 10 and 8 are added after scaling.
-  const double shift = sx < 1.0 ? (large ? 10 : 8) : 0;
-  label.SetLeft((large ? left - 4 * sx : left) + shift);
+  if (sx < 1.0) {
+    // 10 and 8 are added after scaling.
+    label.SetLeft(large ? left - 4 * sx + 10 : left + 8);
+  } else {
+    label.SetLeft(large ? left - largeShift * sx : left);
+  }
   label.SetTop(large ? top + 3 * sy : top);
 }
 

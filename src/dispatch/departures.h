@@ -13,8 +13,12 @@
 void ClearSeat(Integer d);
 // The local time as hour:minute:second, each without leading zeros: "9:5:7".
 std::string TickerTime();
-// lbwealth's font and place for the number n it shows: smaller and moved for 100 or more.
-void PlaceWealthLabel(Long n);
+// From this wealth multiple on, lbwealth takes a smaller font.
+constexpr Long kLargeWealth = 100;
+// lbwealth's font and place for the number n it shows: smaller and moved left for 100 or
+// more, by 4 design pixels on the small layout and by largeShift on the full one (the player
+// detail moves it by 2, a departure by 4).
+void PlaceWealthLabel(Long n, Integer largeShift);
 // The seat-change picture, caption and web panel hidden; its timer is left alone.
 void TakeDownSeatChange();
 // frmOtherExit with the text, kept above other windows, centred over the main window and

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "dispatch/arms.h"
+#include "dispatch/departures.h"
 #include "dispatch/instructions.h"
 #include "net/frame_reads.h"
 #include "net/hall_link.h"
@@ -38,7 +39,6 @@ constexpr Integer kWindDrawDone = 5;  // no further record counts until the name
 constexpr Integer kTableFull = 3;
 constexpr int kRecordButton = 5;
 constexpr int kRankingButton = 6;
-constexpr Long kLargeWealth = 100;
 
 constexpr Integer kNotPlaced = -1;
 
@@ -191,24 +191,6 @@ void ShowSeatLabels(Integer rel) {
   g_juPlayer(rel).name = d.username;
 }
 
-// The label moves with its number's width: a smaller font for three digits and more.
-void PlaceWealthLabel(Long shown) {
-  plat::Label& label = MainForm().lbwealth;
-  const double sx = g_scaleX;
-  const double sy = g_scaleY;
-  // The sums are 16-bit, as the design origin is.
-  const double left = ToInteger(g_infoX + 56) * sx;
-  const double top = ToInteger(608 - g_infoY) * sy;
-  const bool large = shown >= kLargeWealth;
-  label.SetFontSize(large ? 13 : 18);
-  if (sx < 1.0) {
-    label.SetLeft(large ? left - 4 * sx + 10 : left + 8);
-  } else {
-    label.SetLeft(large ? left - 2 * sx : left);
-  }
-  label.SetTop(large ? top + 3 * sy : top);
-}
-
 void SeatWealth(Integer rel) {
   MainFormT& form = MainForm();
   isWealthMutiple = SignedLE32(Msg, kWealthOffset);
@@ -222,7 +204,7 @@ void SeatWealth(Integer rel) {
   g_wealth(rel) = isWealthMutiple;
   const Long shown = MinWealth();
   form.lbwealth.SetCaption(std::to_string(shown));
-  PlaceWealthLabel(shown);
+  PlaceWealthLabel(shown, 2);
   form.Imgwealth.SetVisible(true);
   form.lbwealth.SetVisible(true);
 }

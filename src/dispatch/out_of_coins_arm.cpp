@@ -19,7 +19,6 @@ namespace {
 constexpr Byte kAllSeats = 15;
 constexpr int kChangeRoomOffset = 11;  // seat bits of removed players told to change rooms
 constexpr const char* kSeparator = "，";
-constexpr Long kLargeWealth = 100;
 
 // The names of the removed players other than the own one, in seat order.
 std::string OtherNames(Byte removed) {

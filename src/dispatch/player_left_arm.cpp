@@ -36,7 +36,7 @@ void ShowWealthAfterDeparture(Integer k) {
   g_wealth(k) = 0;
   const Long shown = MinWealth();
   form.lbwealth.SetCaption(std::to_string(shown));
-  PlaceWealthLabel(shown);
+  PlaceWealthLabel(shown, 4);
   form.Imgwealth.SetVisible(true);
   form.lbwealth.SetVisible(true);
 }

@@ -75,7 +75,7 @@ void Entering(const InstrRecord& info) {
     return;
   }
   f.lbwealth.SetCaption(std::to_string(isWealthMutiple));
-  PlaceWealthLabel(isWealthMutiple);
+  PlaceWealthLabel(isWealthMutiple, 4);
   f.Imgwealth.SetVisible(true);
   f.lbwealth.SetVisible(true);
 }
