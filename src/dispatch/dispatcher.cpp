@@ -16,10 +16,6 @@
 
 namespace {
 
-bool PropsActive() {
-  return Prop_GameDllState > 0 && Prop_GameDll;
-}
-
 // Instructions 44, 45 and every number without an arm of its own; dropped without a trace
 // while the component is not active.
 void ToProps() {

@@ -37,10 +37,6 @@ constexpr int kSubTotalFirst = 78;  // 78..85, unsigned little-endian
 constexpr Integer kReadySeconds = 15;
 constexpr plat::Colour kGreen = 0xFF00;
 
-bool PropsActive() {
-  return Prop_GameDllState > 0 && Prop_GameDll;
-}
-
 // The seat's relative seat, written back into the header as the arms after it read it.
 Integer TakeSeat(InstrRecord& info) {
   const Integer rel = RelativeSeat(info.seat & 15);  // 0..15; any nibble maps into 0..3

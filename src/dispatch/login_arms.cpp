@@ -42,20 +42,6 @@ void ShowStatus(const std::string& upper, const std::string& lower = "") {
   if (!lower.empty()) form.Sysmsg(1).AddItem(lower);
 }
 
-bool StartsWithNoCase(const std::string& s, const std::string& prefix) {
-  if (s.size() <= prefix.size()) return false;
-  for (std::size_t i = 0; i < prefix.size(); ++i) {
-    const char c = s[i];
-    const char lower = c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-    if (lower != prefix[i]) return false;
-  }
-  return true;
-}
-
-bool IsWebAddress(const std::string& url) {
-  return StartsWithNoCase(url, "http://") || StartsWithNoCase(url, "https://");
-}
-
 // Mended: any address the server sent went to the web panels; only http and https
 // addresses do now, others are kept in g_adUrl and shown nowhere.
 void ShowAdvertisement() {
@@ -120,7 +106,7 @@ void OnLoginResult(InstrRecord& info) {
 }
 
 void OnReconnectResult(InstrRecord&) {
-  const bool propsActive = Prop_GameDllState > 0 && Prop_GameDll;
+  const bool propsActive = PropsActive();
   if (Msg(kReconnectAnswerOffset) == kReconnectAccepted) {  // 0..255; only 1 accepts
     ShowStatus("正在重连服务器，请等待...！");
     g_bAtTable = TRUE16;

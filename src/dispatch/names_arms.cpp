@@ -44,7 +44,7 @@ void OnPlayerName(InstrRecord&) {
     SeatTheTable();
   }
 
-  if (Prop_GameDllState > 0 && Prop_GameDll) {
+  if (PropsActive()) {
     for (Integer seat = 1; seat <= 3; ++seat)
       Prop_GameDll->ClearUser(seat);
   }

@@ -51,7 +51,7 @@ void ClearOtherSeats() {
     g_bDeskInit = 0;
     g_dispatchMark = ToInteger(g_dispatchMark - 1);
     ClearSeat(d);
-    if (Prop_GameDllState > 0 && Prop_GameDll) Prop_GameDll->ClearUser(d);
+    if (PropsActive()) Prop_GameDll->ClearUser(d);
     if (isWealthMutiple != 0) {
       g_wealth(d) = 0;
       ShowWealthSize();

@@ -22,10 +22,6 @@ constexpr Integer kShortCountdown = 10;
 constexpr Integer kLongCountdown = 15;
 constexpr Integer kHiddenCountdown = 1;
 
-bool PropsActive() {
-  return Prop_GameDllState > 0 && Prop_GameDll;
-}
-
 void ShowWealthAfterDeparture(Integer k) {
   MainFormT& form = MainForm();
   if (isWealthMutiple == 0) {

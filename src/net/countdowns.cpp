@@ -43,19 +43,6 @@ void HideCountdown() {
   f.Time_Img.SetVisible(false);
 }
 
-bool IsWebAddress(const std::string& url) {
-  auto startsWith = [&](const std::string& scheme) {
-    if (url.size() <= scheme.size()) return false;
-    for (std::size_t i = 0; i < scheme.size(); ++i) {
-      char c = url[i];
-      if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-      if (c != scheme[i]) return false;
-    }
-    return true;
-  };
-  return startsWith("http://") || startsWith("https://");
-}
-
 void StartSeatChangeDisplay() {
   MainFormT& f = MainForm();
   for (int s = 0; s <= 3; ++s)
@@ -141,7 +128,7 @@ void TurnCountdownTask() {
     if (g_bHidden == 0) {
       ++g_idleCount;
       if (g_idleLimit > 0 && g_idleCount >= g_idleLimit) {
-        if (Prop_GameDllState > 0) Prop_GameDll->SetKeyDown(kBossKey);
+        if (PropsActive()) Prop_GameDll->SetKeyDown(kBossKey);
         Integer key = kBossKey;
         Pic1_KeyDown(key, 0);
       }
@@ -179,7 +166,7 @@ void ReadyCountdownTask() {
 
 void LinkWatchdogTask() {
   if (MainForm().Winsock1.State() != plat::kSockConnected) {
-    if (Prop_GameDllState > 0) Prop_GameDll->rec_state(kRecStateLink, false);
+    if (PropsActive()) Prop_GameDll->rec_state(kRecStateLink, false);
     if (!FindHallWindow()) plat::Plat().EndProgram("link watchdog: the hall window is gone");
     if (g_bCanRecon != 0) {
       g_bAtTable = 0;

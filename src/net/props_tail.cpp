@@ -57,10 +57,6 @@ std::optional<Integer> TextToInteger(const std::string& text, bool* whole = null
   return RoundToInteger(v);
 }
 
-bool Active() {
-  return Prop_GameDllState > 0;
-}
-
 void HandleItem() {
   switch (g_propSendKind) {
     case PROPSEND_TEXT:
@@ -114,10 +110,10 @@ void HandleItem() {
 
 // False when the plug-in closed in the middle: the tail ends there.
 bool PumpItems() {
-  const Long n = Active() ? Prop_GameDll->CheckSendBuff() : 0;
+  const Long n = PropsActive() ? Prop_GameDll->CheckSendBuff() : 0;
   for (Long i = 1; i <= n; ++i) {
     g_propSendKind = -1;
-    if (!Active()) return false;
+    if (!PropsActive()) return false;
     Prop_GameDll->GetSendBuff(g_propStyle, g_propRect, g_propSendKind, g_propFrame, g_propText,
                               g_propPicture);
     HandleItem();
@@ -135,7 +131,7 @@ void ShowResult() {
 
 // False when the plug-in is not active: the chest countdown is not visited on this tick.
 bool ShowPendingResult() {
-  if (!Active()) {
+  if (!PropsActive()) {
     g_bScorePending = 0;
     ShowResult();
     return false;
@@ -154,7 +150,7 @@ bool ShowPendingResult() {
     g_bScorePending = 0;
   }
   ShowResult();
-  if (Active()) Prop_GameDll->InitShowNext(false);
+  if (PropsActive()) Prop_GameDll->InitShowNext(false);
   return true;
 }
 

@@ -111,7 +111,7 @@ void PlayVoicePhrase() {
 
 void ShowChatFrame() {
   if (IsPropsMessage()) {
-    if (Prop_GameDllState > 0 && Prop_GameDll) Prop_GameDll->Rec_MSG(Msg);
+    if (PropsActive()) Prop_GameDll->Rec_MSG(Msg);
     return;
   }
   std::string text = ChatText();

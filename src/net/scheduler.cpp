@@ -150,7 +150,7 @@ void LoginTask() {
   g_watchLinkTicks = 0;
   g_bLoginPending = false;
   g_loginTicks = 0;
-  if (Prop_GameDllState > 0) Prop_GameDll->rec_state(kRecStateLink, true);
+  if (PropsActive()) Prop_GameDll->rec_state(kRecStateLink, true);
 }
 
 struct TickGuard {

@@ -101,7 +101,7 @@ void Form_Resize() {
     g_bHidden = 0;
   }
   g_idleCount = 0;
-  if (Prop_GameDllState > 0) Prop_GameDll->FixBuffPos();
+  if (PropsActive()) Prop_GameDll->FixBuffPos();
   if (g_juNum > 0) {
     for (plat::Form* box : SpeakBoxes()) {
       StopSpeakBoxFade(*box);

@@ -4,6 +4,10 @@
 std::unique_ptr<PropsComponent> Prop_GameDll;
 Integer Prop_GameDllState = 0;
 
+bool PropsActive() {
+  return Prop_GameDllState > 0 && Prop_GameDll;
+}
+
 void InitPropsState() {
   Prop_GameDll.reset();
   Prop_GameDllState = 0;

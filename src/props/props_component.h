@@ -89,6 +89,9 @@ class NullPropsComponent : public PropsComponent {
 extern std::unique_ptr<PropsComponent> Prop_GameDll;
 extern Integer Prop_GameDllState;
 
+// The component exists and is active: the only state in which it is called.
+bool PropsActive();
+
 // No component and state 0, as at program start.
 void InitPropsState();
 // Starts the plug-in when it does not exist yet and the client is at a table, and sets

@@ -2,6 +2,7 @@
 #include "services/helpers.h"
 
 #include <algorithm>
+#include <string_view>
 
 #include "platform/failure.h"
 #include "platform/platform.h"
@@ -55,6 +56,19 @@ bool IsSingleByteChar(const std::string& s) {
   const std::u32string chars = plat::Utf8ToCodePoints(s);
   if (chars.empty()) throw plat::RuntimeFailure("invalid procedure call: no character");
   return plat::IsSingleByteInCodePage(chars.front());
+}
+
+bool IsWebAddress(const std::string& url) {
+  auto startsWith = [&](std::string_view scheme) {
+    if (url.size() <= scheme.size()) return false;
+    for (std::size_t i = 0; i < scheme.size(); ++i) {
+      char c = url[i];
+      if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+      if (c != scheme[i]) return false;
+    }
+    return true;
+  };
+  return startsWith("http://") || startsWith("https://");
 }
 
 std::string PadLeft(const std::string& text, Integer width) {

@@ -1,6 +1,6 @@
 // Small procedures many subsystems share: the two waits, wrapping a text into a list box
-// by display width, the single-byte test, right-aligning a text, hiding the per-turn
-// action buttons and the table's wealth minimum.
+// by display width, the single-byte test, right-aligning a text, telling web addresses,
+// hiding the per-turn action buttons and the table's wealth minimum.
 #pragma once
 
 #include <string>
@@ -22,6 +22,10 @@ void AddWrappedText(plat::ListBox& list, const std::string& text, Integer width)
 bool IsSingleByteChar(const std::string& s);
 // text right-aligned in width characters by blanks in front; a longer text is unchanged.
 std::string PadLeft(const std::string& text, Integer width);
+
+// True for an http:// or https:// address (scheme in any case) with something after the
+// scheme: the only addresses the web panels are given.
+bool IsWebAddress(const std::string& url);
 
 // Hides the set-aside and wind-declaration buttons and disables and hides the six chow
 // and kong option buttons of the main window.

@@ -139,7 +139,7 @@ void VosSet::Command2_Click(Integer index) {
       g_bSound = g_bSound != 0 ? FALSE16 : TRUE16;
       ShowSwitch(2, g_bSound != 0 ? kSwitchTurnOff : kSwitchTurnOn);
       // The plug-in follows the switch; a cancel later does not tell it.
-      if (Prop_GameDllState > 0 && Prop_GameDll) Prop_GameDll->rec_state(kRecStateSound, g_bSound);
+      if (PropsActive()) Prop_GameDll->rec_state(kRecStateSound, g_bSound);
       break;
     case 3:
       SwitchDialect(false);
