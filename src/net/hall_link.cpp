@@ -5,6 +5,7 @@
 
 #include "net/rings.h"
 #include "net/socks5.h"
+#include "net/startup.h"
 #include "net/table_reset.h"
 #include "platform/platform.h"
 #include "services/pictures.h"
@@ -43,23 +44,15 @@ void ConnectAgain() {
   MainFormT& f = MainForm();
   g_bGameData = -1;
   g_bConnecting = -1;
+  // The proxy's handshake closes the socket that is still open and empties the rings itself.
   if (g_proxyKind == kProxyDirect) {
     ResetNetBuffers();
-    f.Winsock1.SetRemoteHost(g_serverHost);
-    f.Winsock1.SetRemotePort(g_serverPort);
     if (f.Winsock1.State() != plat::kSockClosed) f.Winsock1.Close();
-    f.Winsock1.Connect();
     // Only the instruction changes: an earlier automatic reconnect left its token and
     // reconnect id in the frame, and the server expects them still.
     g_loginFrame(kCmdOffset) = static_cast<Byte>(CMD_LOGIN);
-    f.TimerBong.SetEnabled(true);
-    g_bLoginPending = true;
-    g_loginTicks = 0;
-  } else if (g_proxyKind == kProxySocks5) {
-    g_bLoginPending = false;
-    // The handshake closes the socket that is still open before it connects again.
-    ConnectViaProxy(f.Winsock1);
   }
+  StartConnection(f);
   g_anNiuDown(kNextHandButton) = false;
   LoadGifResource(GifId(g_anNiuGif(kNextHandNormal)), "GIF", f.AnNiu(kNextHandButton));
   f.Time_Img.SetVisible(false);

@@ -268,22 +268,6 @@ void BuildLoginFrame() {
   WriteLoginText(kLoginStringOffset, g_loginString);
 }
 
-// Step 15: directly with the login task armed, through the proxy (whose handshake sends the
-// login and starts the scheduler), or not at all.
-void StartConnection(MainFormT& f) {
-  if (g_proxyKind == kProxyDirect) {
-    f.Winsock1.SetRemoteHost(g_serverHost);
-    f.Winsock1.SetRemotePort(g_serverPort);
-    f.Winsock1.Connect();
-    f.TimerBong.SetEnabled(true);
-    g_bLoginPending = true;
-    g_loginTicks = 0;
-  } else if (g_proxyKind == kProxySocks5) {
-    g_bLoginPending = false;
-    ConnectViaProxy(f.Winsock1);
-  }
-}
-
 void RunStartUp() {
   MainFormT& f = MainForm();
   ResetNetBuffers();
@@ -383,6 +367,20 @@ void RunStartUp() {
 }
 
 }  // namespace
+
+void StartConnection(MainFormT& f) {
+  if (g_proxyKind == kProxyDirect) {
+    f.Winsock1.SetRemoteHost(g_serverHost);
+    f.Winsock1.SetRemotePort(g_serverPort);
+    f.Winsock1.Connect();
+    f.TimerBong.SetEnabled(true);
+    g_bLoginPending = true;
+    g_loginTicks = 0;
+  } else if (g_proxyKind == kProxySocks5) {
+    g_bLoginPending = false;
+    ConnectViaProxy(f.Winsock1);
+  }
+}
 
 void MainForm_Form_Load() {
   try {
