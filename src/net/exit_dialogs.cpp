@@ -46,6 +46,16 @@ void DesignButton(plat::Image& button, double left) {
   button.Move(left, 130);
 }
 
+// The table emptied, the dialog gone and the hall in front again.
+void CloseForHall(plat::Form& dialog) {
+  g_bDeskInit = 0;
+  ResetTable();
+  InitGameDataCopy();
+  ClearDesk();
+  plat::UnloadForm(dialog);
+  ReturnToHall();
+}
+
 }  // namespace
 
 void PlaceDialog(plat::Form& dialog, bool topMost) {
@@ -104,12 +114,7 @@ void frmExit::pbCloseMe_Click() {
     LeaveTable();
   }
   g_bSpeakBox = 0;
-  g_bDeskInit = 0;
-  ResetTable();
-  InitGameDataCopy();
-  ClearDesk();
-  plat::UnloadForm(*this);
-  ReturnToHall();
+  CloseForHall(*this);
 }
 
 frmOtherExit::frmOtherExit()
@@ -147,10 +152,5 @@ void frmOtherExit::imgCancel_Click() {
 }
 
 void frmOtherExit::imgOK_Click() {
-  g_bDeskInit = 0;
-  ResetTable();
-  InitGameDataCopy();
-  ClearDesk();
-  plat::UnloadForm(*this);
-  ReturnToHall();
+  CloseForHall(*this);
 }
