@@ -70,7 +70,7 @@ std::string RateText() {
 }
 
 // Mended: an empty or non-numeric avatar number ended the program; it shows avatar 0.
-Integer AvatarNumber(const std::string& text) {
+Integer PicIndexNumber(const std::string& text) {
   if (text.empty() || text.size() > 4) return 0;
   Integer n = 0;
   for (char c : text) {
@@ -121,7 +121,7 @@ void WriteDrawnSheet() {
 
 void DrawnHand() {
   for (Integer k = 0; k <= 3; ++k) {
-    const Integer n = AvatarNumber(g_juPlayer(k).picIndex);
+    const Integer n = PicIndexNumber(g_juPlayer(k).picIndex);
     ShowScoreSeat(k, GifId(g_touGif(n)), g_juPlayer(k).name);
   }
   if (PropsActive()) {
