@@ -105,8 +105,10 @@ Integer PlaceOf(Byte nibble) {
 
 // The hall steps back when the third other player arrives before any hand of this link.
 void BringWindowUp() {
-  MainForm().SetWindowState(0);
+  MainFormT& form = MainForm();
+  form.SetWindowState(0);
   MinimizeHall();
+  form.Activate();
 }
 
 void CountNewcomer() {
@@ -156,7 +158,7 @@ void OwnSeatFrame() {
 void ResetForGame() {
   ResetRound();
   ClearDesk();
-  InitGameDataCopy();
+  InitGameData();
   g_bDeskInit = TRUE16;
 }
 

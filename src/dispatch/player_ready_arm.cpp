@@ -35,7 +35,7 @@ void OnPlayerReady(InstrRecord& info) {
     LoadGifResource(GifId(g_anNiuGif(kNextHandArmedGif)), "GIF", form.AnNiu(kNextHandButton));
     ResetRound();
     ClearDesk();
-    InitGameDataCopy();
+    InitGameData();
     g_bDeskInit = TRUE16;
   }
 }

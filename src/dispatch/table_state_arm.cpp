@@ -100,7 +100,7 @@ void Seated(const InstrRecord& info) {
   if (f.WindowState() != 0 && g_bHidden == 0) {
     f.SetWindowState(0);
     MinimizeHall();
-    f.Show();
+    f.Activate();
   }
   // Mended: an id with its top byte at 128 or more overflowed and ended the program; the
   // four bytes are kept as they came and go back unchanged.

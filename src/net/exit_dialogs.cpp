@@ -50,7 +50,7 @@ void DesignButton(plat::Image& button, double left) {
 void CloseForHall(plat::Form& dialog) {
   g_bDeskInit = 0;
   ResetTable();
-  InitGameDataCopy();
+  InitGameData();
   ClearDesk();
   plat::UnloadForm(dialog);
   ReturnToHall();

@@ -125,7 +125,7 @@ void frmReconnect::pbCancel_Click() {
     RestoreHall();
     g_bDeskInit = 0;
     ResetTable();
-    InitGameDataCopy();
+    InitGameData();
     ClearDesk();
   }
   plat::UnloadForm(*this);

@@ -93,7 +93,7 @@ void SilenceHandling() {
   RestoreHall();
   g_bDeskInit = 0;
   ResetTable();
-  InitGameDataCopy();
+  InitGameData();
   ClearDesk();
 }
 

@@ -75,6 +75,12 @@ void Form::SetTopMost(bool t) {
   if (view_) view_->WindowChanged();
 }
 
+void Form::Activate() {
+  if (unloaded_) return;
+  ++activations_;
+  if (view_) view_->Activate();
+}
+
 void Form::StartSystemMove() {
   if (view_) view_->StartSystemMove();
 }

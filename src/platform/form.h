@@ -39,6 +39,10 @@ class Form : public Container {
   void Move(double left, double top, double width, double height) override;
   void Show();
   void Hide();
+  // Brings the window to the front and asks for the keyboard focus; the window system may
+  // refuse to take it from another program. Counted, so that tests can see it was asked.
+  void Activate();
+  int Activations() const { return activations_; }
 
   // Window effects: constant opacity (0..255), topmost, a move of the window driven by the
   // pointer (the caption drag), the window icon.
@@ -121,6 +125,7 @@ class Form : public Container {
   bool keyPreview_ = false;
   int opacity_ = 255;
   bool topMost_ = false;
+  int activations_ = 0;
   bool linkEnabled_ = false;
   bool loaded_ = false;
   bool unloaded_ = false;
@@ -149,6 +154,7 @@ class FormView {
   virtual void WindowChanged() = 0;
   virtual void FocusChanged(Control* c) = 0;
   virtual void StartSystemMove() = 0;
+  virtual void Activate() = 0;
 };
 
 // Every form of the program, one instance per form class, created on first use.

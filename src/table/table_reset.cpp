@@ -130,10 +130,6 @@ void InitGameData() {
   g_bPlaying = FALSE16;
 }
 
-void InitGameDataCopy() {
-  InitGameData();
-}
-
 bool IsDiscardDue(Integer seat) {
   // Step by step in 16-bit arithmetic, as the rule counts; % keeps the dividend's sign, so
   // an empty hand (-2) is not due.

@@ -8,8 +8,6 @@
 void ResetRound();
 // Last step of the table reset: every seat record empty, the hand's own state back.
 void InitGameData();
-// The same reset under the name its other callers use.
-void InitGameDataCopy();
 
 // The hand-size rule: the relative seat holds 3n + 2 tiles, counting its kou tiles that are
 // neither flowers nor used in a meld, so a discard is due.

@@ -71,6 +71,7 @@ TEST_F(DetailArm, ThreeNewcomersFillSeatsOneToThreeAndTheThirdStartsTheTable) {
   Dispatch(Record(0, "ann"));
   Dispatch(Record(0, "bob"));
   EXPECT_EQ(F().WindowState(), 1);
+  EXPECT_EQ(F().Activations(), 0);
   EXPECT_TRUE(F().Sysmsg(0).Items().empty());
   Dispatch(Record(0, "cy"));
   EXPECT_EQ(custom(1).name, "ann");
@@ -79,6 +80,7 @@ TEST_F(DetailArm, ThreeNewcomersFillSeatsOneToThreeAndTheThirdStartsTheTable) {
   EXPECT_EQ(F().Nid(3).Caption(), "[VIP] cy_nick");
   EXPECT_EQ(g_dispatchMark, 3);
   EXPECT_EQ(F().WindowState(), 0);
+  EXPECT_EQ(F().Activations(), 1);
   ASSERT_FALSE(P().hallReceived.empty());
   EXPECT_EQ(P().hallReceived.back().wParam, 0xF020u);  // the hall minimised
   EXPECT_EQ(g_bDeskInit, -1);

@@ -117,8 +117,10 @@ TEST_F(TableStateArm, SeatingBringsAMinimisedWindowBackUnlessHidden) {
     g_bHidden = hidden;
     F().SetWindowState(1);
     platform->hallReceived.clear();
+    const int activations = F().Activations();
     Dispatch(State(2).Seat(8));
     EXPECT_EQ(F().WindowState(), hidden == 0 ? 0 : 1);
+    EXPECT_EQ(F().Activations() - activations, hidden == 0 ? 1 : 0);
     EXPECT_EQ(platform->hallReceived.empty(), hidden != 0);
   }
 }

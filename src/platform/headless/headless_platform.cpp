@@ -20,6 +20,7 @@ class HeadlessView : public FormView {
   void WindowChanged() override {}
   void FocusChanged(Control*) override {}
   void StartSystemMove() override {}
+  void Activate() override {}
 };
 
 std::string PictureKey(const std::string& type, int id) {

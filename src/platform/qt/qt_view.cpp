@@ -635,6 +635,11 @@ void QtFormView::StartSystemMove() {
   if (QWindow* handle = window_->windowHandle()) handle->startSystemMove();
 }
 
+void QtFormView::Activate() {
+  window_->raise();
+  window_->activateWindow();
+}
+
 // ---------------------------------------------------------------- input
 
 std::pair<Control*, QPointF> QtFormView::Locate(QPointF pos, bool captured) {

@@ -36,6 +36,7 @@ class QtFormView : public FormView {
   void WindowChanged() override;
   void FocusChanged(Control* c) override;
   void StartSystemMove() override;
+  void Activate() override;
 
   // The top-level window, and the widget of a list, text box or web panel (nullptr for
   // other controls).
