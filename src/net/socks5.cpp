@@ -172,7 +172,8 @@ void ResetProxyBuffer() {
 // Mended: the wait for the proxy's socket had no limit and a second call could start
 // another connection in the middle of it; a call while one waits now does nothing, the
 // socket is closed before it connects again, and a refusal or 10 s without a connection
-// close it and leave the loss to the link watchdog.
+// close it and leave the loss to the link watchdog, whose tick is started when start-up
+// left it off.
 void ConnectViaProxy(plat::TcpClient& sock) {
   if (connectWaiting) return;
   ResetNetBuffers();
@@ -189,8 +190,12 @@ void ConnectViaProxy(plat::TcpClient& sock) {
   if (!WaitForProxySocket(sock)) {
     sock.Close();
     ArmWatchdog();
+    MainForm().TimerBong.SetEnabled(true);
     return;
   }
+  // A hall order handled during the wait may have switched the socket to game data; the
+  // handshake owns it until the proxy has connected to the server.
+  g_bGameData = 0;
   g_bConnecting = TRUE16;
 
   g_proxyStep = 0;

@@ -157,6 +157,7 @@ TEST_F(Socks5, ProxyThatNeverAcceptsTimesOutAfter10Seconds) {
   EXPECT_EQ(MainForm().Winsock1.State(), plat::kSockClosed);
   EXPECT_TRUE(proxy.sends.empty());
   EXPECT_TRUE(g_bWatchLink);
+  EXPECT_TRUE(MainForm().TimerBong.Enabled()) << "the watchdog needs the tick";
   EXPECT_EQ(g_bConnecting, 0);
 }
 
@@ -168,15 +169,23 @@ TEST_F(Socks5, RefusedConnectionClosesAndArmsTheWatchdog) {
   EXPECT_EQ(MainForm().Winsock1.State(), plat::kSockClosed);
   EXPECT_TRUE(proxy.sends.empty());
   EXPECT_TRUE(g_bWatchLink);
+  EXPECT_TRUE(MainForm().TimerBong.Enabled()) << "the watchdog needs the tick";
   EXPECT_TRUE(Boxes().empty());
 }
 
 TEST_F(Socks5, SecondCallWhileWaitingDoesNothing) {
   P().connectDelay = 500;
-  P().Loop().Post(P().Now() + 100, [] { ConnectViaProxy(MainForm().Winsock1); });
+  // As the hall's connect order does: game data on, then the proxy connection.
+  P().Loop().Post(P().Now() + 100, [] {
+    g_bGameData = TRUE16;
+    ConnectViaProxy(MainForm().Winsock1);
+  });
   plat::HeadlessSocket& proxy = Start();
   EXPECT_EQ(P().connectAttempts, std::vector<std::string>{"127.0.0.1:1080"});
   EXPECT_EQ(proxy.sends, std::vector<Bytes>{kGreeting});
+  Reply({5, 2});
+  EXPECT_EQ(proxy.sends, (std::vector<Bytes>{kGreeting, kAuth})) << "the handshake goes on";
+  EXPECT_EQ(RecvBytesWaiting(), 0);
 }
 
 TEST_F(Socks5, NewHandshakeStartsFromEmptyRingsAndBuffer) {
