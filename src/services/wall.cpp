@@ -11,7 +11,7 @@ constexpr Integer kLastWallSlot = 143;
 // Head order inside 0..143.
 Integer HeadSuccessor(Integer pos) {
   if (pos == kLastWallSlot) return 0;
-  switch (pos % 6) {
+  switch (Mod(pos, 6)) {
     case 4:
       return static_cast<Integer>(pos - 3);
     case 5:
@@ -40,7 +40,7 @@ void NextWallTail() {
     g_wallTail = 139;
     return;
   }
-  switch (g_wallTail % 6) {
+  switch (Mod(g_wallTail, 6)) {
     case 4:
       g_wallTail = static_cast<Integer>(g_wallTail - 9);
       break;
@@ -53,12 +53,15 @@ void NextWallTail() {
   }
 }
 
+// Mended as NextWallHead: the extra slots 144 and 145 had successors 146 and 147, pictures
+// that do not exist; a position past the wall is now its own successor.
 Integer StepWallPos(Integer& pos) {
   if (pos == kLastWallSlot) {
     pos = 0;
     return 0;
   }
   if (pos < 0) return 0;
+  if (pos > kLastWallSlot) return pos;
   return HeadSuccessor(pos);
 }
 
@@ -78,7 +81,7 @@ Integer WallPos(Integer side, Integer n) {
 void StartWall(Integer side, Integer n) {
   Integer head = WallPos(side, n);
   if (head % 2 != 0) --head;
-  g_wallHead = static_cast<Integer>(head % 146);
+  g_wallHead = static_cast<Integer>(Mod(head, 146));
   g_wallTail = 144;
-  g_freeImage = static_cast<Integer>((g_wallHead + 144 - 5) % 144);
+  g_freeImage = static_cast<Integer>(Mod(g_wallHead + 144 - 5, 144));
 }

@@ -11,8 +11,8 @@ void NextWallHead();
 // g_wallTail one step in tail order: within a block 6k+1, +3, +5, 6k, +2, +4, then the
 // block before; 4 wraps to 139.
 void NextWallTail();
-// The head-order successor of pos without touching g_wallHead (0 for a negative pos);
-// pos itself is written only when it is 143 (set to 0).
+// The head-order successor of pos without touching g_wallHead (0 for a negative pos, pos
+// itself past the wall); pos itself is written only when it is 143 (set to 0).
 Integer StepWallPos(Integer& pos);
 // The slot of the n-th tile of a side counted for the wall break (side 0..3).
 Integer WallPos(Integer side, Integer n);

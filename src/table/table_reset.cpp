@@ -131,12 +131,12 @@ void InitGameData() {
 }
 
 bool IsDiscardDue(Integer seat) {
-  // Step by step in 16-bit arithmetic, as the rule counts; % keeps the dividend's sign, so
-  // an empty hand (-2) is not due.
+  // Step by step in 16-bit arithmetic, as the rule counts; Mod keeps the dividend's sign,
+  // so an empty hand (-2) is not due.
   Integer n = custom(seat).sum;
   n = ToInteger(n + g_kouTotalNum(seat));
   n = ToInteger(n - g_kouFlowerNum(seat));
   n = ToInteger(n - useInkou(seat));
   n = ToInteger(n - 2);
-  return n % 3 == 0;
+  return Mod(n, 3) == 0;
 }

@@ -71,8 +71,8 @@ TEST_F(WallTest, StepWallPosWritesItsArgumentOnlyAt143) {
     Integer pos, result, after;
   };
   // 10 is 6k + 4, whose head-order successor is 6k + 1.
-  for (const Case& c :
-       {Case{143, 0, 0}, Case{10, 7, 10}, Case{12, 14, 12}, Case{-1, 0, -1}, Case{-6, 0, -6}}) {
+  for (const Case& c : {Case{143, 0, 0}, Case{10, 7, 10}, Case{12, 14, 12}, Case{-1, 0, -1},
+                        Case{-6, 0, -6}, Case{144, 144, 144}, Case{145, 145, 145}}) {
     Integer pos = c.pos;
     EXPECT_EQ(StepWallPos(pos), c.result) << c.pos;
     EXPECT_EQ(pos, c.after) << c.pos;

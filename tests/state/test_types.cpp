@@ -1,4 +1,5 @@
-// The design's arithmetic: rounding half to even and overflow as a run-time failure.
+// The design's arithmetic: rounding half to even, integer division and remainder, and
+// overflow and division by zero as run-time failures.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -37,6 +38,16 @@ TEST(Types, NarrowingFailsOutsideTheTargetRange) {
   EXPECT_THROW(ToByte(-1), plat::RuntimeFailure);
   EXPECT_EQ(ToLong(-2147483648LL), INT32_MIN);
   EXPECT_THROW(ToLong(2147483648LL), plat::RuntimeFailure);
+}
+
+TEST(Types, DivisionTruncatesAndTheRemainderKeepsTheDividendsSign) {
+  EXPECT_EQ(Mod(-2, 146), -2);
+  EXPECT_EQ(Mod(7, -3), 1);
+  EXPECT_EQ(IntDiv(-7, 2), -3);
+  EXPECT_EQ(IntDiv(7, -2), -3);
+  EXPECT_THROW(Mod(1, 0), plat::RuntimeFailure);
+  EXPECT_THROW(IntDiv(1, 0), plat::RuntimeFailure);
+  EXPECT_THROW(IntDiv(INT32_MIN, -1), plat::RuntimeFailure);
 }
 
 }  // namespace
