@@ -51,7 +51,7 @@ TEST_F(BuildFrame, RecordsBecomeTheirFrames) {
        Frame(1).Seat(4).Bytes(8, {0x11, 0x12, 0x13, 0x14, 0x04, 0x0F}).Token(0xAB, 0xCD)},
       {"kou tiles 中 and 8条", Record(CMD_KOU, 15 * 256 + 28, 0, 2 * 256 + 121, 0),
        Frame(1).Seat(4).Bytes(8, {0x15, 0x28, 0, 0, 0x02, 121}).Token(0xAB, 0xCD)},
-      {"kou byte without a decimal form", Record(CMD_KOU, 200 * 256 + 255, 0, 0, 0),
+      {"kou byte without a decimal form", Record(CMD_KOU, static_cast<Integer>(200 * 256 + 255), 0, 0, 0),
        Frame(1).Seat(4).Bytes(8, {200, 255}).Token(0xAB, 0xCD)},
       {"negative and large values", Record(300, -1, -32768, 300, 32767),
        Frame(300).Seat(4).Value(0, -1).Value(1, -32768).Value(2, 300).Value(3, 32767).Token(0xAB,
