@@ -7,6 +7,7 @@
 #include <QTcpSocket>
 #include <QTimer>
 
+#include "platform/failure.h"
 #include "platform/socket.h"
 #include "qt_fixture.h"
 
@@ -157,6 +158,21 @@ TEST_F(LoopbackTest, RefusedConnectionIsAnError) {
   ASSERT_TRUE(PumpUntil([&] { return !f.events.empty(); }, 5000));
   EXPECT_EQ(f.events, std::vector<std::string>{"error 10061"});
   EXPECT_EQ(f.sock->State(), plat::kSockError);
+}
+
+TEST_F(LoopbackTest, FailureInASocketHandlerStopsAtTheEventBoundary) {
+  Clocked& f = plat::TheForm<Clocked>();
+  ConnectForm(f);
+  QTcpSocket* peer = Accept();
+  ASSERT_NE(peer, nullptr);
+  std::vector<std::string> failures;
+  plat::SetUnhandledFailureHandler([&](const std::string& what) { failures.push_back(what); });
+  f.sock->OnDataArrival = [](long) { throw plat::RuntimeFailure("subscript out of range"); };
+  peer->write("x");
+  ASSERT_TRUE(PumpUntil([&] { return !failures.empty(); }, 5000));
+  EXPECT_EQ(failures, std::vector<std::string>{"subscript out of range"});
+  f.tick->SetEnabled(true);
+  EXPECT_TRUE(PumpUntil([&] { return f.ticks > 0; }, 5000)) << "the loop goes on";
 }
 
 TEST_F(LoopbackTest, FormUnloadedFromItsSocketHandlerGoesSafely) {

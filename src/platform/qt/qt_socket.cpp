@@ -8,6 +8,7 @@
 #include <QTimer>
 
 #include "platform/form.h"
+#include "platform/qt/qt_guard.h"
 
 namespace plat {
 
@@ -67,8 +68,9 @@ QtSocket::~QtSocket() {
 }
 
 void QtSocket::Deliver(std::function<void()> fn) {
+  // Both ways the handler runs from Qt's event dispatch, which a failure must not unwind.
   if (inCall_ == 0) {
-    fn();
+    Guarded(fn);
     FormRegistry::Instance().Purge();
     return;
   }
@@ -77,7 +79,7 @@ void QtSocket::Deliver(std::function<void()> fn) {
   QTimer::singleShot(0, socket_, [this, alive, gen, fn = std::move(fn)] {
     const auto a = alive.lock();
     if (!a || !*a || gen != generation_) return;
-    fn();
+    Guarded(fn);
     FormRegistry::Instance().Purge();
   });
 }
