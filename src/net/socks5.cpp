@@ -74,7 +74,7 @@ plat::Bytes AuthRequest() {
   return out;
 }
 
-// Part i (0..3) of the dotted server address; 0 when it is missing or not 0..255.
+// Field i (0..3) of the dotted server address; 0 when it is missing or not 0..255.
 Byte AddressPart(const std::vector<std::string>& parts, std::size_t i) {
   if (i >= parts.size() || parts[i].empty() || parts[i].size() > 3) return 0;
   if (!std::all_of(parts[i].begin(), parts[i].end(), [](char c) { return c >= '0' && c <= '9'; }))

@@ -36,7 +36,7 @@ TEST_F(CodesTest, RelativeSeatCountsFromTheOwnSeat) {
     Integer rel;
   };
   const Case cases[] = {
-      {1, 1, 0}, {1, 8, 1}, {1, 4, 2}, {1, 2, 3},  // the Part's own-seat-1 cases
+      {1, 1, 0}, {1, 8, 1}, {1, 4, 2}, {1, 2, 3},  // own seat 1
       {4, 2, 1}, {4, 1, 2}, {4, 8, 3}, {8, 8, 0},
   };
   for (const Case& c : cases) {

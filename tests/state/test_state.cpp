@@ -76,7 +76,7 @@ TEST_F(StateTest, ResetTableStateClearsTheTasksAndTableFlagsOnly) {
   g_dispatchMark = 3;
   g_idleCount = 2;
   g_bAnNiuFlag = 0;
-  // Not part of this group: the caller's own steps or other Parts clear these.
+  // Not part of this group: the caller's own steps or other procedures clear these.
   g_juNum = 5;
   g_bCanRecon = TRUE16;
   g_bShuffle = TRUE16;
