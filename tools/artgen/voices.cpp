@@ -1,6 +1,7 @@
-// Voice sets spoken by espeak-ng: the Mandarin set in mj/, a Cantonese stand-in for the
-// local-dialect set in tarmj/. Each phrase is synthesised once per voice and sex, trimmed,
-// levelled and written under every voice flag that the client may ask for.
+// Voice sets spoken in Mandarin by espeak-ng: mj/ and the local-dialect set in tarmj/,
+// which speaks lower and slower so that the switch between the two is heard. Each phrase is
+// synthesised once per voice and sex, trimmed, levelled and written under every voice flag that the
+// client may ask for.
 #include "voices.h"
 
 #include <QByteArray>
@@ -36,8 +37,10 @@ Speaker SpeakerFor(const std::string& code, int sex) {
 struct Folder {
   const char* name;
   const char* language;
+  int pitchShift;
+  int speedShift;
 };
-constexpr Folder kFolders[] = {{"mj", "cmn-latn-pinyin"}, {"tarmj", "yue"}};
+constexpr Folder kFolders[] = {{"mj", "cmn-latn-pinyin", 0, 0}, {"tarmj", "cmn", -10, -15}};
 
 std::vector<float> ParseEspeakWav(const QByteArray& bytes) {
   // espeak-ng writes to a pipe, so its chunk sizes are placeholders: take everything
@@ -154,8 +157,8 @@ bool WriteVoices(const std::string& commonDir, const std::string& espeak) {
         Speaker sp = SpeakerFor(code, sex);
         for (const auto& line : VoiceLines()) {
           QStringList args = {"-v",       QString("%1+%2").arg(f.language, sp.variant),
-                              "-p",       QString::number(sp.pitch),
-                              "-s",       QString::number(sp.speed),
+                              "-p",       QString::number(sp.pitch + f.pitchShift),
+                              "-s",       QString::number(sp.speed + f.speedShift),
                               "--stdout", QString::fromStdString(line.text)};
           jobs.push_back({f.name, code, sex, &line, args});
         }
