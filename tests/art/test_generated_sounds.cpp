@@ -5,7 +5,10 @@
 #include <string>
 #include <vector>
 
+#include "net/player_detail.h"
 #include "platform/wav.h"
+#include "services/sound.h"
+#include "state/records.h"
 
 namespace {
 
@@ -71,16 +74,22 @@ TEST(GeneratedSounds, VoiceSetsFollowTheNameRule) {
     for (const char* code : {"10", "20", "30"}) {
       for (int sex : {0, 1}) {
         for (int flag : {0, 2}) {
+          // The names the client itself builds for such a player.
+          PlayerDetail d;
+          d.voiceDialect = "00";
+          d.voiceCode = code;
+          d.sex = static_cast<Byte>(sex);
+          d.voiceFlag = static_cast<Byte>(flag);
+          g_voicePath = kCommon + "/" + folder + "/";
           for (const std::string& ending : Endings()) {
-            std::string name = std::string("v00") + code + std::to_string(sex) +
-                               std::to_string(flag) + ending + ".wav";
-            ExpectPcm(kCommon + "/" + folder + "/" + name, 0.2, 5);
+            ExpectPcm(VoiceFile(d, ending + ".wav"), 0.2, 5);
             ++checked;
           }
         }
       }
     }
   }
+  g_voicePath.clear();
   EXPECT_EQ(checked, 2 * 3 * 2 * 2 * 56);
 }
 
