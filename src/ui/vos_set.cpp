@@ -29,10 +29,6 @@ long CodeValue(const std::string& code) {
   return value;
 }
 
-void SetIfPresent(plat::Image& image, const char* name) {
-  if (plat::Picture p = plat::Plat().NamedPicture(name)) image.SetPicture(std::move(p));
-}
-
 }  // namespace
 
 VosSet::VosSet()
@@ -47,14 +43,13 @@ VosSet::VosSet()
   if (plat::Picture background = plat::Plat().NamedPicture("vosset"))
     SetPicture(std::move(background));
 
-  static const char* const kLabels[] = {"vosset_music", "vosset_system", "vosset_function",
-                                        "vosset_dialect"};
+  // The four option labels are part of the window's background picture; their controls
+  // keep the places the switches are aligned to.
   Image1(0).SetStretch(true);
   for (int i = 0; i <= 3; ++i) {
     if (i > 0) Image1.Load(i);
     Image1(i).Move(16, 40 + 56 * i, 91, 35);
     Image1(i).SetVisible(true);
-    SetIfPresent(Image1(i), kLabels[i]);
   }
   Command2(0).SetStretch(true);
   Command1(0).SetStretch(true);

@@ -118,7 +118,9 @@ TEST_F(QtTest, PointerShowsTheHandAndTheTipOfTheControlUnderIt) {
   EXPECT_EQ(QToolTip::text(), QString("摸牌"));
 
   SendMouse(w, QEvent::MouseMove, {120, 120}, Qt::NoButton, Qt::NoButton);
-  EXPECT_EQ(w->cursor().shape(), Qt::PointingHandCursor);
+  EXPECT_EQ(w->cursor().shape(), Qt::BitmapCursor) << "our own hand";
+  EXPECT_EQ(w->cursor().pixmap().size(), QSize(32, 32));
+  EXPECT_EQ(w->cursor().hotSpot(), QPoint(11, 1)) << "the fingertip";
   SendMouse(w, QEvent::MouseMove, {20, 20}, Qt::NoButton, Qt::NoButton);
   EXPECT_EQ(w->cursor().shape(), Qt::ArrowCursor);
 }

@@ -3,6 +3,7 @@
 
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QCursor>
 #include <QHelpEvent>
 #include <QIcon>
 #include <QKeyEvent>
@@ -31,6 +32,16 @@ namespace plat {
 namespace {
 
 constexpr std::size_t kRememberedMoves = 16;
+
+// The pointer over controls that take clicks: our own pointing hand, its fingertip the hot
+// spot; the system's hand when the picture is missing.
+const QCursor& HandCursor() {
+  static const QCursor cursor = [] {
+    const QPixmap hand(QStringLiteral(":/res/window/hand.png"));
+    return hand.isNull() ? QCursor(Qt::PointingHandCursor) : QCursor(hand, 11, 1);
+  }();
+  return cursor;
+}
 
 // Runs a handler of the program from a Qt event, then lets go of what it unloaded.
 void RunInput(const std::function<void()>& fn) {
@@ -441,7 +452,7 @@ void QtFormView::SyncNative(Control& c, Native& n) {
   const QString tip = QString::fromStdString(c.ToolTipText());
   if (w.toolTip() != tip) w.setToolTip(tip);
   if (c.MousePointer() == kPointerCustom) {
-    w.setCursor(Qt::PointingHandCursor);
+    w.setCursor(HandCursor());
   } else {
     w.unsetCursor();
   }
@@ -711,8 +722,8 @@ void QtFormView::MouseMoved(QMouseEvent& e) {
   c->RaiseMouseMove(ButtonsFor(e.buttons()), ShiftBitsFor(e.modifiers()), at.x(), at.y());
   const Control* under = form_.HitTestForm(e.position().x(), e.position().y());
   const bool hand = under->MousePointer() == kPointerCustom;
-  if (hand != (window_->cursor().shape() == Qt::PointingHandCursor)) {
-    window_->setCursor(hand ? Qt::PointingHandCursor : Qt::ArrowCursor);
+  if (hand != (window_->cursor().shape() == HandCursor().shape())) {
+    window_->setCursor(hand ? HandCursor() : QCursor(Qt::ArrowCursor));
   }
 }
 
