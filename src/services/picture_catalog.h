@@ -1,6 +1,7 @@
 // The catalogue of every picture the program ships: the numbered GIF resources and the
-// window pictures, with their sizes. The picture generator draws exactly these; the
-// backends and the tests look sizes up here.
+// window pictures, with their sizes. The picture generator draws exactly these, a test
+// checks that the program embeds exactly these, and the headless backend's tests register
+// them at these sizes.
 #pragma once
 
 #include <string>
