@@ -264,8 +264,8 @@ void Characters(QPainter& p, int n) {
   static const std::array<const char*, 9> kNumeral = {"一", "二", "三", "四", "五",
                                                       "六", "七", "八", "九"};
   // A clear gap between numeral and 万 keeps them apart when the tile is small.
-  Glyph(p, QString::fromUtf8(kNumeral[n - 1]), QRectF(6, 1.5, 32, 19), kNavy, 1.6);
-  Glyph(p, QStringLiteral("万"), QRectF(5, 26, 34, 24.5), kRed, 1.6);
+  Glyph(p, QString::fromUtf8(kNumeral[n - 1]), QRectF(8, 1, 28, 16.5), kNavy, 1.5);
+  Glyph(p, QStringLiteral("万"), QRectF(5, 27.5, 34, 23.5), kRed, 1.6);
 }
 
 void Honour(QPainter& p, int rank) {
