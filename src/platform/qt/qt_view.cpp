@@ -276,6 +276,9 @@ class ListBoxWidget : public QListWidget, public NativeLink {
  public:
   explicit ListBoxWidget(QWidget* parent) : QListWidget(parent) {
     setSelectionMode(QAbstractItemView::SingleSelection);
+    // Flat on the window's own picture: the layouts give a line of text no more height than
+    // the text itself, and a frame would cut the characters off.
+    setFrameShape(QFrame::NoFrame);
     // One scroll step per item: the scroll bar's value is then the top item's index.
     setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
