@@ -16,6 +16,7 @@ namespace {
 
 constexpr plat::Ms kConnectLimitMs = 10000;
 constexpr plat::Ms kConnectPollMs = 10;
+constexpr plat::Ms kHandshakeLimitMs = 10000;
 
 constexpr Byte kSocksVersion = 5;
 constexpr Byte kAuthVersion = 1;
@@ -33,6 +34,32 @@ bool connectWaiting = false;
 void ArmWatchdog() {
   g_bWatchLink = true;
   g_watchLinkTicks = 0;
+}
+
+// The loss of the link is the watchdog's, and start-up leaves its tick off while a proxy
+// handshake runs.
+void GiveUpOnProxy(plat::TcpClient& sock) {
+  sock.Close();
+  ArmWatchdog();
+  MainForm().TimerBong.SetEnabled(true);
+}
+
+// Counts handshakes, so that a deadline only ever concerns the handshake that set it.
+unsigned handshakeNumber = 0;
+
+// Mended: a proxy that accepted the connection and then never answered kept the client
+// waiting for ever (at start-up even after the hall had gone). A handshake that has not
+// reached the game server 10 s after its greeting is given up like a refused connection.
+void SetHandshakeDeadline() {
+  const unsigned number = handshakeNumber;
+  plat::Platform& p = plat::Plat();
+  p.Loop().Post(p.Now() + kHandshakeLimitMs, [number] {
+    if (number != handshakeNumber || g_bGameData != 0) return;
+    if (!plat::FormRegistry::Instance().IsLoaded<MainFormT>()) return;
+    plat::TcpClient& sock = MainForm().Winsock1;
+    if (sock.State() != plat::kSockConnected) return;
+    GiveUpOnProxy(sock);
+  });
 }
 
 // The socket connected within the limit. A refusal, a close or the time-out is false.
@@ -172,10 +199,10 @@ void ResetProxyBuffer() {
 // Mended: the wait for the proxy's socket had no limit and a second call could start
 // another connection in the middle of it; a call while one waits now does nothing, the
 // socket is closed before it connects again, and a refusal or 10 s without a connection
-// close it and leave the loss to the link watchdog, whose tick is started when start-up
-// left it off.
+// close it and leave the loss to the link watchdog.
 void ConnectViaProxy(plat::TcpClient& sock) {
   if (connectWaiting) return;
+  ++handshakeNumber;
   ResetNetBuffers();
   g_bViaProxy = TRUE16;
   g_bGameData = 0;
@@ -188,9 +215,7 @@ void ConnectViaProxy(plat::TcpClient& sock) {
   sock.SetRemotePort(g_proxyPort);
   sock.Connect();
   if (!WaitForProxySocket(sock)) {
-    sock.Close();
-    ArmWatchdog();
-    MainForm().TimerBong.SetEnabled(true);
+    GiveUpOnProxy(sock);
     return;
   }
   // A hall order handled during the wait may have switched the socket to game data; the
@@ -203,6 +228,7 @@ void ConnectViaProxy(plat::TcpClient& sock) {
   if (g_bViaProxy != 0) {
     g_proxyStep = 1;
     SendProxyRequest(g_proxyStep, sock);
+    SetHandshakeDeadline();
   }
   ArmWatchdog();
 }

@@ -9,8 +9,9 @@
 // Both handshake buffer positions to 0; the contents stay.
 void ResetProxyBuffer();
 // Connects the socket to the proxy (waiting at most 10 s, the window's events running
-// meanwhile), sends the greeting and arms the link watchdog. A call while another one
-// waits does nothing.
+// meanwhile), sends the greeting and arms the link watchdog; a handshake that has not
+// reached the game server 10 s later is given up. A call while another one waits does
+// nothing.
 void ConnectViaProxy(plat::TcpClient& sock);
 // Sends the request of step 1, 3 or 5 and advances step to 2, 4 or 6.
 void SendProxyRequest(Byte& step, plat::TcpClient& sock);

@@ -188,6 +188,35 @@ TEST_F(Socks5, SecondCallWhileWaitingDoesNothing) {
   EXPECT_EQ(RecvBytesWaiting(), 0);
 }
 
+TEST_F(Socks5, HandshakeLeftUnansweredIsGivenUpAfter10Seconds) {
+  Start();
+  P().Advance(9900);
+  EXPECT_EQ(MainForm().Winsock1.State(), plat::kSockConnected);
+  EXPECT_FALSE(MainForm().TimerBong.Enabled());
+  P().Advance(200);
+  EXPECT_EQ(MainForm().Winsock1.State(), plat::kSockClosed);
+  EXPECT_TRUE(g_bWatchLink);
+  EXPECT_TRUE(MainForm().TimerBong.Enabled()) << "the watchdog needs the tick";
+  EXPECT_TRUE(Boxes().empty());
+}
+
+TEST_F(Socks5, DeadlineSparesAFinishedHandshakeAndALaterOne) {
+  Start();
+  Reply({5, 2});
+  Reply({1, 0});
+  Reply(kConnectDone);
+  P().Advance(11000);
+  EXPECT_EQ(MainForm().Winsock1.State(), plat::kSockConnected) << "finished: left alone";
+
+  Start();
+  P().Advance(6000);
+  Start();  // the first deadline falls due inside the second handshake
+  P().Advance(5000);
+  EXPECT_EQ(MainForm().Winsock1.State(), plat::kSockConnected);
+  P().Advance(5100);
+  EXPECT_EQ(MainForm().Winsock1.State(), plat::kSockClosed);
+}
+
 TEST_F(Socks5, NewHandshakeStartsFromEmptyRingsAndBuffer) {
   Connect();
   Arrive(Bytes(300, 7));
