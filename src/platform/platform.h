@@ -75,7 +75,9 @@ class Platform {
   virtual void BindWindow(Form& f, const std::string& caption) = 0;
   virtual void UnbindWindow(Form& f) = 0;
 
-  // Another instance of the program is running.
+  // Another instance of the program is running. When that cannot be told (the one-instance
+  // lock can be neither taken nor found held) it throws RuntimeFailure, so that start-up
+  // fails as it does for any other failure instead of reporting a second instance.
   virtual bool PreviousInstance() = 0;
   virtual std::string ProgramFolder() const = 0;
   virtual std::string CommandLine() const = 0;

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstring>
 #include <mutex>
 #include <utility>
 
@@ -47,23 +48,44 @@ std::string JoinCommandLine(const std::vector<std::string>& argsAfterProgramName
   return line;
 }
 
-bool AcquireInstanceLock() {
+InstanceLockResult AcquireInstanceLock() {
+  using Outcome = InstanceLockResult::Outcome;
   // The descriptor stays open until the process ends; the kernel drops the lock then, so a
   // crashed instance never leaves it behind.
   static std::mutex mutex;
   static UniqueFd lockFd;
+  static pid_t holder = 0;
   std::lock_guard<std::mutex> guard(mutex);
   // flock() locks belong to the open file description, so a second open here would collide
   // with our own lock.
-  if (lockFd.Valid()) return true;
-  const std::string path = LinkDirectory() + "/instance.lock";
-  UniqueFd fd(open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600));
-  if (!fd.Valid()) return false;
+  if (lockFd.Valid() && holder == getpid()) return {Outcome::Taken, {}};
+  // A child made by fork inherits the descriptor, but the lock is its parent's: let go of
+  // the copy (the parent's lock stays) and ask as the process it is.
+  lockFd.Reset();
+  std::string dirPath, problem;
+  const UniqueFd dir = OpenLinkDirectory(&dirPath, &problem);
+  if (!dir.Valid()) return {Outcome::Failed, problem};
+  // Opened relative to the checked directory and never through a symbolic link: O_CREAT
+  // would otherwise make the file wherever a link at this name pointed.
+  const std::string path = dirPath + "/instance.lock";
+  auto fail = [&path](const std::string& why) {
+    return InstanceLockResult{Outcome::Failed, "instance lock " + path + ": " + why};
+  };
+  UniqueFd fd(openat(dir.Get(), "instance.lock", O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600));
+  if (!fd.Valid()) {
+    if (errno == ELOOP) return fail("a symbolic link");
+    return fail(std::strerror(errno));
+  }
+  struct stat st {};
+  if (fstat(fd.Get(), &st) != 0) return fail(std::strerror(errno));
+  if (!S_ISREG(st.st_mode)) return fail("not a regular file");
   while (flock(fd.Get(), LOCK_EX | LOCK_NB) != 0) {
-    if (errno != EINTR) return false;
+    if (errno == EWOULDBLOCK) return {Outcome::HeldByAnother, {}};
+    if (errno != EINTR) return fail(std::strerror(errno));
   }
   lockFd = std::move(fd);
-  return true;
+  holder = getpid();
+  return {Outcome::Taken, {}};
 }
 
 std::optional<std::vector<std::uint8_t>> ReadFileLimited(const std::string& path,

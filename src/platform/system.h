@@ -15,9 +15,20 @@ std::string ExecutableFolder();
 // program received its command line.
 std::string JoinCommandLine(const std::vector<std::string>& argsAfterProgramName);
 
-// Takes the one-instance lock in the link directory. False when another live process
-// holds it. The lock is released when the process ends, also after a crash.
-bool AcquireInstanceLock();
+// What became of an attempt at the one-instance lock. Converts to true only when the lock
+// is ours.
+struct InstanceLockResult {
+  enum class Outcome { Taken, HeldByAnother, Failed };
+  Outcome outcome = Outcome::Failed;
+  std::string problem;  // when Failed: the path and what went wrong
+  explicit operator bool() const { return outcome == Outcome::Taken; }
+};
+
+// Takes the one-instance lock (instance.lock in the link directory). HeldByAnother only
+// when another live process holds it; anything else that keeps the lock from being taken
+// (an unusable link directory, a lock file that cannot be opened or locked) is Failed. The
+// lock is released when the process ends, also after a crash.
+InstanceLockResult AcquireInstanceLock();
 
 // Owns a file descriptor and closes it when it goes.
 class UniqueFd {

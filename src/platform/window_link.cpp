@@ -4,8 +4,13 @@
 // A socket address holds at most 107 path bytes and its terminating NUL (sun_path is 108
 // bytes on Linux). A caption whose escaped path does not fit cannot take part: Bind, Post,
 // Send and LinkWindowExists then fail as for an absent window rather than cut the path.
+//
+// Connecting or sending to a path follows a symbolic link at it, so every path is looked at
+// with lstat first and only a socket is used. The directory being private is what makes that
+// look meaningful: nobody else can put anything in it between the look and the use.
 #include "platform/window_link.h"
 
+#include <fcntl.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -16,6 +21,7 @@
 #include <cerrno>
 #include <chrono>
 #include <cstddef>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <iterator>
@@ -109,19 +115,67 @@ bool UsableName(const std::string& escaped) {
   return !escaped.empty() && escaped != "." && escaped != "..";
 }
 
+// The file at path is a socket itself, not a symbolic link to one.
+bool SocketFileAt(const std::string& path, struct stat* st = nullptr) {
+  struct stat own {};
+  if (st == nullptr) st = &own;
+  return lstat(path.c_str(), st) == 0 && S_ISSOCK(st->st_mode);
+}
+
+std::string ChosenLinkDirectory() {
+  if (const char* env = std::getenv("TARMJ_LINK_DIR"); env != nullptr && *env != '\0') return env;
+  if (const char* run = std::getenv("XDG_RUNTIME_DIR"); run != nullptr && *run != '\0') {
+    return std::string(run) + "/tarmj-link";
+  }
+  return "/tmp/tarmj-link-" + std::to_string(getuid());
+}
+
+std::string ModeText(mode_t mode) {
+  char text[8];
+  std::snprintf(text, sizeof text, "%04o", static_cast<unsigned>(mode & 07777));
+  return text;
+}
+
 }  // namespace
 
-std::string LinkDirectory() {
-  std::string dir;
-  if (const char* env = std::getenv("TARMJ_LINK_DIR"); env != nullptr && *env != '\0') {
-    dir = env;
-  } else if (const char* run = std::getenv("XDG_RUNTIME_DIR"); run != nullptr && *run != '\0') {
-    dir = std::string(run) + "/tarmj-link";
-  } else {
-    dir = "/tmp/tarmj-link-" + std::to_string(getuid());
+UniqueFd OpenLinkDirectory(std::string* path, std::string* problem) {
+  const std::string dir = ChosenLinkDirectory();
+  if (path != nullptr) *path = dir;
+  auto refuse = [&](const std::string& why) {
+    if (problem != nullptr) *problem = "link directory " + dir + ": " + why;
+    return UniqueFd();
+  };
+  // Only the last component is made; an existing one is checked, never repaired: a
+  // directory someone else made or opened up is not ours to take over.
+  if (mkdir(dir.c_str(), 0700) != 0 && errno != EEXIST) {
+    return refuse(std::string("cannot be made: ") + std::strerror(errno));
   }
-  // Only the last component is made; an existing directory is left as it is.
-  mkdir(dir.c_str(), 0700);
+  // O_NOFOLLOW with O_DIRECTORY refuses a symbolic link, even one to a fine directory: a
+  // link could be turned elsewhere at any time by whoever owns it.
+  UniqueFd fd(open(dir.c_str(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+  if (!fd.Valid()) {
+    const int err = errno;
+    struct stat st {};
+    if (lstat(dir.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) return refuse("a symbolic link");
+    if (err == ENOTDIR) return refuse("not a directory");
+    return refuse(std::strerror(err));
+  }
+  struct stat st {};
+  if (fstat(fd.Get(), &st) != 0) return refuse(std::strerror(errno));
+  if (!S_ISDIR(st.st_mode)) return refuse("not a directory");
+  if (st.st_uid != geteuid()) {
+    return refuse("owned by uid " + std::to_string(st.st_uid) + ", not by this user (uid " +
+                  std::to_string(geteuid()) + ")");
+  }
+  if ((st.st_mode & 077) != 0) {
+    return refuse("open to other users (mode " + ModeText(st.st_mode) + ", 0700 wanted)");
+  }
+  return fd;
+}
+
+std::string LinkDirectory(std::string* problem) {
+  std::string dir;
+  if (!OpenLinkDirectory(&dir, problem).Valid()) return {};
   return dir;
 }
 
@@ -144,12 +198,15 @@ std::string LinkEscapeCaption(const std::string& caption) {
 }
 
 std::string LinkPathFor(const std::string& caption) {
-  return LinkDirectory() + "/" + LinkEscapeCaption(caption);
+  const std::string dir = LinkDirectory();
+  if (dir.empty()) return {};
+  return dir + "/" + LinkEscapeCaption(caption);
 }
 
 bool LinkWindowExists(const std::string& caption) {
   if (!UsableName(LinkEscapeCaption(caption))) return false;
-  return ProbePath(LinkPathFor(caption)) == 0;
+  const std::string path = LinkPathFor(caption);
+  return SocketFileAt(path) && ProbePath(path) == 0;
 }
 
 LinkEndpoint::~LinkEndpoint() {
@@ -167,10 +224,10 @@ bool LinkEndpoint::Bind(const std::string& caption) {
   const auto* addr = reinterpret_cast<const sockaddr*>(&a->addr);
   if (bind(fd.Get(), addr, a->length) != 0) {
     if (errno != EADDRINUSE) return false;
-    // Only a socket nobody holds is taken over; a live window or some other kind of file
-    // at the path is left alone.
+    // Only a socket of our own that nobody holds is taken over; a live window, another
+    // user's socket, a symbolic link or any other kind of file at the path is left alone.
     struct stat st {};
-    if (lstat(path.c_str(), &st) != 0 || !S_ISSOCK(st.st_mode)) return false;
+    if (!SocketFileAt(path, &st) || st.st_uid != geteuid()) return false;
     if (ProbePath(path) != ECONNREFUSED) return false;
     if (unlink(path.c_str()) != 0 && errno != ENOENT) return false;
     if (bind(fd.Get(), addr, a->length) != 0) return false;
@@ -207,7 +264,16 @@ std::vector<LinkIncoming> LinkEndpoint::ReceivePending() {
 void LinkEndpoint::Reply(const LinkIncoming& to, std::uint32_t result) {
   // A sender that did not ask for an answer would only have to throw it away.
   if (fd_ < 0 || to.senderPath.empty() || (to.msg.flags & kLinkReplyWanted) == 0) return;
-  SendTo(to.senderPath, LinkMessage{kLinkReplyMessage, result, 0, 0});
+  // The sender's address is whatever it bound; only one in the link directory is answered.
+  const std::string dir = LinkDirectory();
+  const std::string& from = to.senderPath;
+  if (dir.empty() || from.size() <= dir.size() + 1 || from.compare(0, dir.size(), dir) != 0 ||
+      from[dir.size()] != '/') {
+    return;
+  }
+  const std::string name = from.substr(dir.size() + 1);
+  if (!UsableName(name) || name.find('/') != std::string::npos) return;
+  SendTo(from, LinkMessage{kLinkReplyMessage, result, 0, 0});
 }
 
 bool LinkEndpoint::Post(const std::string& caption, std::uint32_t message, std::uint32_t wParam,
@@ -244,7 +310,7 @@ std::optional<std::uint32_t> LinkEndpoint::Send(const std::string& caption, std:
 
 bool LinkEndpoint::SendTo(const std::string& path, const LinkMessage& m) {
   const auto a = AddressFor(path);
-  if (fd_ < 0 || !a) return false;
+  if (fd_ < 0 || !a || !SocketFileAt(path)) return false;
   std::uint8_t buffer[kDatagramSize];
   PutLe32(buffer, m.message);
   PutLe32(buffer + 4, m.wParam);

@@ -3,7 +3,11 @@
 //
 // Protocol (the stand-in hall and outside tests speak it too):
 // - Directory: $TARMJ_LINK_DIR, else $XDG_RUNTIME_DIR/tarmj-link, else
-//   /tmp/tarmj-link-<uid>; created with mode 0700.
+//   /tmp/tarmj-link-<uid>; created with mode 0700. Whichever is chosen is used only when
+//   it is a real directory (not a symbolic link), owned by the user and closed to everyone
+//   else; otherwise the link does not work at all and the client fails at start-up.
+// - Only sockets found in the directory itself are used: a symbolic link or any other kind
+//   of file at a window's path counts as no window, and binding leaves it alone.
 // - A window takes part by binding a datagram socket at <directory>/<escaped caption>:
 //   the caption's UTF-8 bytes, every byte outside A-Z a-z 0-9 . _ - written as %XX.
 // - A window exists when a datagram socket at its path accepts a connect.
@@ -19,6 +23,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/system.h"
+
 namespace plat {
 
 struct LinkMessage {
@@ -32,8 +38,15 @@ constexpr std::uint32_t kLinkReplyWanted = 1;
 constexpr std::uint32_t kLinkReplyMessage = 0xFFFFFFFFu;
 constexpr int kLinkReplyTimeoutMs = 2000;
 
-std::string LinkDirectory();  // created (0700) when missing
+// The link directory, made (0700) when missing. Empty when it cannot be used safely;
+// *problem (when given) then names the directory and what is wrong with it.
+std::string LinkDirectory(std::string* problem = nullptr);
+// The same directory checked the same way, opened (O_PATH) for work relative to it, so that
+// what is checked is what is used even if the path is swapped meanwhile. *path receives
+// its path; invalid, with *problem set, when it cannot be used.
+UniqueFd OpenLinkDirectory(std::string* path, std::string* problem);
 std::string LinkEscapeCaption(const std::string& caption);
+// Empty when the directory cannot be used (every use of the path then fails).
 std::string LinkPathFor(const std::string& caption);
 
 // True when a window with this caption is bound and alive (a stale file counts as absent).
@@ -53,8 +66,9 @@ class LinkEndpoint {
   LinkEndpoint(const LinkEndpoint&) = delete;
   LinkEndpoint& operator=(const LinkEndpoint&) = delete;
 
-  // Binds at the caption's path, replacing a stale file. False when another live window
-  // holds the caption or the socket cannot be made.
+  // Binds at the caption's path, replacing a stale socket of our own. False when another
+  // live window holds the caption, something else is at the path (a symbolic link, a file,
+  // another user's socket: left as it is) or the socket cannot be made.
   bool Bind(const std::string& caption);
   void Unbind();
   bool IsBound() const { return fd_ >= 0; }
@@ -65,6 +79,7 @@ class LinkEndpoint {
   // Datagrams that have arrived, without blocking (including ones set aside while Send
   // waited for its reply). Replies that arrive late are dropped.
   std::vector<LinkIncoming> ReceivePending();
+  // Answers a sender bound in the link directory; a sender elsewhere is not answered.
   void Reply(const LinkIncoming& to, std::uint32_t result);
 
   // Post: false when the window is not found. Send: the reply's wParam, or nullopt when

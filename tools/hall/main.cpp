@@ -201,6 +201,13 @@ int main(int argc, char** argv) {
   sigaction(SIGINT, &sa, nullptr);
   sigaction(SIGTERM, &sa, nullptr);
 
+  // The client refuses a link directory that is not private to its user; say so here
+  // rather than as a caption that cannot be bound.
+  std::string problem;
+  if (plat::LinkDirectory(&problem).empty()) {
+    std::fprintf(stderr, "tarmj_hall: %s\n", problem.c_str());
+    return 2;
+  }
   plat::LinkEndpoint hall;
   if (!hall.Bind(o.hallCaption)) {
     std::fprintf(stderr, "tarmj_hall: cannot bind %s (another hall holds it?)\n",

@@ -18,8 +18,10 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 
+#include "platform/failure.h"
 #include "platform/form.h"
 #include "platform/qt/qt_fonts.h"
 #include "platform/qt/qt_guard.h"
@@ -281,7 +283,20 @@ void QtPlatform::UnbindAll() {
 // ---------------------------------------------------------------- the program
 
 bool QtPlatform::PreviousInstance() {
-  return !AcquireInstanceLock();
+  const InstanceLockResult lock = AcquireInstanceLock();
+  switch (lock.outcome) {
+    case InstanceLockResult::Outcome::Taken:
+      return false;
+    case InstanceLockResult::Outcome::HeldByAnother:
+      return true;
+    case InstanceLockResult::Outcome::Failed:
+      break;
+  }
+  // Told apart from a second instance: the player would otherwise be sent looking for a
+  // game that is not running. The program prints nothing else, so this line is the only
+  // trace of why it did not start.
+  std::fprintf(stderr, "tarmj: %s\n", lock.problem.c_str());
+  throw RuntimeFailure("one-instance lock: " + lock.problem);
 }
 
 std::string QtPlatform::ProgramFolder() const {
