@@ -9,7 +9,6 @@
 #include <sys/wait.h>
 
 #include <atomic>
-#include <filesystem>
 #include <fstream>
 #include <random>
 #include <thread>
@@ -22,6 +21,7 @@
 #include "state/table_state.h"
 #include "support/frame_builder.h"
 #include "support/real_net.h"
+#include "support/temp_dir.h"
 #include "ui/main_form.h"
 
 extern char** environ;
@@ -168,20 +168,6 @@ class GameServer {
   std::thread thread_;
 };
 
-// A temporary folder for a proxy's configuration.
-class TempDir {
- public:
-  TempDir() {
-    std::string pattern = std::filesystem::temp_directory_path() / "tarmj-proxy-XXXXXX";
-    path_ = ::mkdtemp(pattern.data()) ? pattern : "";
-  }
-  ~TempDir() { std::filesystem::remove_all(path_); }
-  const std::string& Path() const { return path_; }
-
- private:
-  std::string path_;
-};
-
 class RealProxy : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -301,18 +287,17 @@ TEST_F(RealProxy, DanteWithUserAndPassword) {
   const std::string user = "tarmj" + std::to_string(::getpid());
   SystemUser account(user);
   ASSERT_TRUE(account.Made());
-  TempDir dir;
+  TempDir dir("tarmj-proxy");  // the proxy's configuration and log
   const int port = FreeLowPort();
-  std::ofstream(dir.Path() + "/danted.conf")
-      << "logoutput: " << dir.Path() << "/danted.log\n"
+  std::ofstream(dir.File("danted.conf"))
+      << "logoutput: " << dir.File("danted.log") << "\n"
       << "internal: 127.0.0.1 port = " << port << "\n"
       << "external: 127.0.0.1\n"
       << "user.privileged: root\nuser.unprivileged: nobody\n"
       << "clientmethod: none\nsocksmethod: username\n"
       << "client pass { from: 127.0.0.0/8 to: 0.0.0.0/0 }\n"
       << "socks pass { from: 127.0.0.0/8 to: 0.0.0.0/0 command: connect }\n";
-  Child proxy(
-      {"/usr/sbin/danted", "-f", dir.Path() + "/danted.conf", "-p", dir.Path() + "/danted.pid"});
+  Child proxy({"/usr/sbin/danted", "-f", dir.File("danted.conf"), "-p", dir.File("danted.pid")});
   ASSERT_TRUE(Listening(port));
   GameServer server;
   g_serverPort = static_cast<Integer>(server.Port());

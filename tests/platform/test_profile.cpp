@@ -1,27 +1,19 @@
 // Profile files: reading, writing in place, deleting, and the GBK bytes on disk.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
 
 #include "platform/profile.h"
+#include "support/temp_dir.h"
 
 namespace plat {
 namespace {
 
 class ProfileTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    std::string pattern = (std::filesystem::temp_directory_path() / "tarmj-profile-XXXXXX");
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    dir_ = pattern;
-    path_ = dir_ + "/game.ini";
-  }
-  void TearDown() override { std::filesystem::remove_all(dir_); }
-
   std::string FileBytes() const {
     std::ifstream in(path_, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), {});
@@ -31,8 +23,8 @@ class ProfileTest : public ::testing::Test {
     return GetProfileString(path_, section, key, "<none>");
   }
 
-  std::string dir_;
-  std::string path_;
+  TempDir dir_{"tarmj-profile"};
+  const std::string path_ = dir_.File("game.ini");
 };
 
 TEST_F(ProfileTest, MissingFileSectionOrKeyGivesDefault) {
@@ -139,7 +131,7 @@ TEST_F(ProfileTest, WritingKeepsOtherLines) {
             "[C]\r\n"
             "w=4\r\n");
   // The temporary file of each write is gone.
-  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir_), {}), 1);
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir_.Path()), {}), 1);
 }
 
 TEST_F(ProfileTest, FirstOfRepeatedSectionsAndKeysWins) {
@@ -149,7 +141,7 @@ TEST_F(ProfileTest, FirstOfRepeatedSectionsAndKeysWins) {
 }
 
 TEST_F(ProfileTest, WriteFailsWhenFileCannotBeMade) {
-  EXPECT_FALSE(WriteProfileString(dir_ + "/no/such/dir/game.ini", "A", "x", "1"));
+  EXPECT_FALSE(WriteProfileString(dir_.File("no/such/dir/game.ini"), "A", "x", "1"));
 }
 
 }  // namespace

@@ -4,14 +4,13 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-#include <cstdlib>
-#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
 
 #include "platform/system.h"
 #include "platform/wav.h"
+#include "support/temp_dir.h"
 
 namespace plat {
 namespace {
@@ -187,17 +186,11 @@ TEST(WavParse, RejectsWhatIsNotPlayablePcm) {
 
 class WavFileTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    std::string pattern = (std::filesystem::temp_directory_path() / "tarmj-wav-XXXXXX");
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    dir_ = pattern;
-  }
-  void TearDown() override { std::filesystem::remove_all(dir_); }
-  std::string dir_;
+  TempDir dir_{"tarmj-wav"};
 };
 
 TEST_F(WavFileTest, LoadsFromDisk) {
-  const std::string path = dir_ + "/ding.wav";
+  const std::string path = dir_.File("ding.wav");
   const Bytes file = SimpleWav();
   std::ofstream(path, std::ios::binary)
       .write(reinterpret_cast<const char*>(file.data()), static_cast<std::streamsize>(file.size()));
@@ -207,10 +200,10 @@ TEST_F(WavFileTest, LoadsFromDisk) {
 }
 
 TEST_F(WavFileTest, MissingDirectoryOrOversizedFileGivesNothing) {
-  EXPECT_FALSE(LoadWavFile(dir_ + "/missing.wav").has_value());
-  EXPECT_FALSE(LoadWavFile(dir_).has_value());
+  EXPECT_FALSE(LoadWavFile(dir_.File("missing.wav")).has_value());
+  EXPECT_FALSE(LoadWavFile(dir_.Path()).has_value());
   // Sparse, so it costs no disk; its size alone has to turn it away.
-  const std::string big = dir_ + "/big.wav";
+  const std::string big = dir_.File("big.wav");
   UniqueFd fd(open(big.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600));
   ASSERT_TRUE(fd.Valid());
   const Bytes head = SimpleWav();

@@ -21,6 +21,7 @@
 
 #include "platform/system.h"
 #include "platform/window_link.h"
+#include "support/temp_dir.h"
 
 namespace plat {
 namespace {
@@ -29,10 +30,7 @@ class WindowLinkTest : public ::testing::Test {
  protected:
   void SetUp() override {
     if (const char* old = std::getenv("TARMJ_LINK_DIR")) savedDir_ = old;
-    std::string pattern = (std::filesystem::temp_directory_path() / "tarmj-link-XXXXXX");
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    dir_ = pattern;
-    setenv("TARMJ_LINK_DIR", dir_.c_str(), 1);
+    setenv("TARMJ_LINK_DIR", dir_.Path().c_str(), 1);
   }
   void TearDown() override {
     if (savedDir_) {
@@ -40,10 +38,9 @@ class WindowLinkTest : public ::testing::Test {
     } else {
       unsetenv("TARMJ_LINK_DIR");
     }
-    std::filesystem::remove_all(dir_);
   }
 
-  std::string dir_;
+  TempDir dir_{"tarmj-link"};
   std::optional<std::string> savedDir_;
 };
 
@@ -78,7 +75,7 @@ std::thread Serve(LinkEndpoint& peer,
 }
 
 TEST_F(WindowLinkTest, DirectoryIsCreatedPrivate) {
-  const std::string sub = dir_ + "/sub";
+  const std::string sub = dir_.File("sub");
   setenv("TARMJ_LINK_DIR", sub.c_str(), 1);
   EXPECT_EQ(LinkDirectory(), sub);
   struct stat st {};
@@ -100,13 +97,13 @@ TEST_F(WindowLinkTest, CaptionsAreEscapedIntoFileNames) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.caption);
     EXPECT_EQ(LinkEscapeCaption(c.caption), c.escaped);
-    EXPECT_EQ(LinkPathFor(c.caption), dir_ + "/" + c.escaped);
+    EXPECT_EQ(LinkPathFor(c.caption), dir_.File(c.escaped));
   }
 
   LinkEndpoint hall;
   ASSERT_TRUE(hall.Bind("Vexel山庄"));
   struct stat st {};
-  ASSERT_EQ(lstat((dir_ + "/Vexel%E5%B1%B1%E5%BA%84").c_str(), &st), 0);
+  ASSERT_EQ(lstat(dir_.File("Vexel%E5%B1%B1%E5%BA%84").c_str(), &st), 0);
   EXPECT_TRUE(S_ISSOCK(st.st_mode));
   EXPECT_TRUE(LinkWindowExists("Vexel山庄"));
 }
@@ -169,7 +166,7 @@ TEST_F(WindowLinkTest, PostedMessageArrivesWithSender) {
 TEST_F(WindowLinkTest, SpeaksLittleEndianSixteenByteDatagrams) {
   LinkEndpoint table;
   ASSERT_TRUE(table.Bind("Table"));
-  const std::string outsidePath = dir_ + "/outside";
+  const std::string outsidePath = dir_.File("outside");
   UniqueFd outside = RawSocketAt(outsidePath);
   ASSERT_TRUE(outside.Valid());
   const sockaddr_un to = AddressOf(table.Path());

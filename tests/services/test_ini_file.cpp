@@ -1,15 +1,13 @@
 // The ini-file class: reading, writing and deleting keys, GBK on disk, the path rules.
 #include <gtest/gtest.h>
 
-#include <stdlib.h>
-
-#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
 #include <vector>
 
 #include "services/ini_file.h"
+#include "support/temp_dir.h"
 
 struct IniFileTestAccess {
   static std::string JoinPath(const std::string& folder, const std::string& file) {
@@ -24,19 +22,13 @@ namespace {
 
 class IniFileTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    std::string pattern = (std::filesystem::temp_directory_path() / "tarmj-ini-XXXXXX");
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    dir_ = pattern;
-    ini_.INIFileName(dir_ + "/info.vx");
-  }
-  void TearDown() override { std::filesystem::remove_all(dir_); }
+  void SetUp() override { ini_.INIFileName(dir_.File("info.vx")); }
   std::vector<unsigned char> FileBytes() {
     std::ifstream in(ini_.INIFileName(), std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
   }
 
-  std::string dir_;
+  TempDir dir_{"tarmj-ini"};
   classIniFile ini_;
 };
 
@@ -89,7 +81,7 @@ TEST_F(IniFileTest, DeletingAKeyOrASection) {
 }
 
 TEST_F(IniFileTest, AWriteThatFailsIsSilent) {
-  ini_.INIFileName(dir_ + "/no-such-folder/x.ini");
+  ini_.INIFileName(dir_.File("no-such-folder/x.ini"));
   ini_.WriteIniKey("s", "k", "v");
   EXPECT_EQ(ini_.GetIniKey("s", "k"), "");
 }
@@ -109,8 +101,8 @@ TEST_F(IniFileTest, JoinPathLeavesExactlyOneSeparatorAtTheSeam) {
 
   classIniFile ini;
   EXPECT_EQ(ini.INIFileName(), "");
-  IniFileTestAccess::SetIniPath(ini, dir_ + "/", "/x.ini");
-  EXPECT_EQ(ini.INIFileName(), dir_ + "/x.ini");
+  IniFileTestAccess::SetIniPath(ini, dir_.Path() + "/", "/x.ini");
+  EXPECT_EQ(ini.INIFileName(), dir_.File("x.ini"));
 }
 
 }  // namespace

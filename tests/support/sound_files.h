@@ -2,8 +2,6 @@
 // <root>/common/music holds valid WAV files of the six table sounds.
 #pragma once
 
-#include <stdlib.h>
-
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -11,27 +9,19 @@
 #include <vector>
 
 #include "platform/headless/headless_platform.h"
+#include "support/temp_dir.h"
 
 class SoundFolder {
  public:
   SoundFolder() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "tarmj-sound-XXXXXX");
-    if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp");
-    root_ = pattern;
-    std::filesystem::create_directories(root_ + "/bin");
-    std::filesystem::create_directories(root_ + "/common/music");
-    std::filesystem::create_directories(root_ + "/common/tarmj");
-    std::filesystem::create_directories(root_ + "/common/mj");
+    for (const char* folder : {"bin", "common/music", "common/tarmj", "common/mj"})
+      std::filesystem::create_directories(dir_.File(folder));
     for (const char* f :
          {"majiang.wav", "dapai.wav", "qupai.wav", "xipai.wav", "zhise.wav", "tishi.wav"})
-      WriteWav(root_ + "/common/music/" + f);
+      WriteWav(dir_.File("common/music/") + f);
   }
-  ~SoundFolder() { std::filesystem::remove_all(root_); }
-  SoundFolder(const SoundFolder&) = delete;
-  SoundFolder& operator=(const SoundFolder&) = delete;
-
-  std::string ProgramFolder() const { return root_ + "/bin"; }
-  std::string Root() const { return root_; }
+  std::string ProgramFolder() const { return dir_.File("bin"); }
+  std::string Root() const { return dir_.Path(); }
 
   // A short 8-bit mono PCM file.
   static void WriteWav(const std::string& path) {
@@ -52,5 +42,5 @@ class SoundFolder {
   }
 
  private:
-  std::string root_;
+  TempDir dir_{"tarmj-sound"};
 };

@@ -3,14 +3,13 @@
 // the test's own.
 #pragma once
 
-#include <filesystem>
-#include <string>
-
-#include <unistd.h>
+#include <cstdint>
+#include <vector>
 
 #include "net/hall_link.h"
 #include "support/link_fixture.h"
 #include "support/table_fixture.h"
+#include "support/temp_dir.h"
 
 class TableLinkTest : public LinkTest {
  protected:
@@ -24,14 +23,7 @@ class TableLinkTest : public LinkTest {
     MainForm().EnableWindowLink();
     // Tests run in parallel processes, and every table reset deletes the hand records it
     // finds in the program folder.
-    folder =
-        std::filesystem::temp_directory_path() / ("tarmj-table-link-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(folder);
-    P().programFolder = folder.string();
-  }
-  void TearDown() override {
-    std::filesystem::remove_all(folder);
-    LinkTest::TearDown();
+    P().programFolder = folder.Path();
   }
   // The messages the hall received (posts and sends), in order.
   std::vector<std::uint32_t> HallGot() const {
@@ -46,5 +38,5 @@ class TableLinkTest : public LinkTest {
     P().RunPending();
   }
 
-  std::filesystem::path folder;
+  TempDir folder{"tarmj-table-link"};
 };
