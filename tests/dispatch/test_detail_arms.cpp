@@ -16,43 +16,33 @@
 
 namespace {
 
-struct Player {
-  std::string key = "key";
-  std::string name = "name";
-  std::string face = "m1";
-  int sex = 1;
-  std::uint64_t coins = 100;
-  std::string tag = "VIP";
-};
-
 class DetailArm : public DispatchTest {
  protected:
-  static Frame Record(int nibble, const Player& p) {
-    return Frame(20)
-        .Seat(nibble)
-        .Text(16, p.name)
-        .Text(48, p.face)
-        .At(64, p.sex)
-        .LE(96, p.coins, 8)
-        .Text(112, "新手")
-        .Text(168, p.key)
-        .Text(184, p.tag)
-        .Text(210, "sc")
-        .Text(218, "02");
+  // A man with 100 coins, the nickname key + "_nick", tag VIP, title 新手 and voice sc 02.
+  static DetailRecord Someone(const std::string& key = "key") {
+    return DetailRecord()
+        .UserKey(key)
+        .Username(key + "_nick")
+        .Face("m1")
+        .Sex(1)
+        .Ucoin(100)
+        .ExtraText("新手")
+        .NameTag("VIP")
+        .VoiceDialect("sc")
+        .VoiceCode("02");
   }
-  static Frame Record(int nibble, const std::string& key) {
-    Player p;
-    p.key = key;
-    p.name = key + "_nick";
-    return Record(nibble, p);
+  // The record on a frame whose seat byte is nibble.
+  static Frame Record(int nibble, const DetailRecord& r) {
+    return Frame(INS_PLAYER_DETAIL).Seat(nibble).Detail(r);
   }
+  static Frame Record(int nibble, const std::string& key) { return Record(nibble, Someone(key)); }
   static std::string Avatar(int n) { return "GIF/" + g_touGif(n); }
   static MainFormT& F() { return MainForm(); }
 };
 
 TEST_F(DetailArm, OwnRecordFillsTheOwnSeat) {
   g_anNiuDown(2) = true;
-  Dispatch(Record(15, Player{"tom_key", "Tom", "w3", 1, 12345, ""}));
+  Dispatch(Record(15, Someone("tom_key").Username("Tom").Face("w3").Ucoin(12345).NameTag("")));
   EXPECT_EQ(Detail(0).username, "Tom");
   EXPECT_EQ(custom(0).name, "tom_key");
   EXPECT_FALSE(g_anNiuDown(2));
@@ -100,7 +90,7 @@ TEST_F(DetailArm, RecordsWithoutAPlaceNeverOverwriteTheOwnPlayer) {
       {1, 0},  // no own seat yet: seat 1 would be the own relative seat
   };
   for (const Case& c : cases) {
-    Dispatch(Record(15, Player{"me", "Me"}));
+    Dispatch(Record(15, Someone("me").Username("Me")));
     for (int k = 1; k <= 3; ++k)
       F().Nid(k).SetCaption("taken");
     g_dispatchMark = 3;
@@ -127,10 +117,7 @@ TEST_F(DetailArm, TableFillsIsNamedAndDrawsTheWinds) {
   ASSERT_EQ(custom(0).seat, 4);
   ASSERT_EQ(g_bWindDraw, -1);
 
-  Player own;
-  own.key = "tom";
-  own.name = "changed";
-  Dispatch(Record(4, own));  // the own seat's frame: no record
+  Dispatch(Record(4, Someone("tom").Username("changed")));  // the own seat's frame: no record
   EXPECT_EQ(Detail(0).username, "tom_nick");
   Dispatch(Record(8, "cy"));
   Dispatch(Record(2, "bob"));
@@ -160,9 +147,7 @@ TEST_F(DetailArm, AvatarCodesGiveAvatarsAndAnUnknownCodeAvatarZero) {
   const Case cases[] = {{"m1", 0}, {"m10", 9}, {"w3", 12}, {"m12", 0}, {"w12", 10},
                         {"m0", 0}, {"mx", 0},  {"w0", 0},  {"", 0},    {"m1234", 0}};
   for (const Case& c : cases) {
-    Player p;
-    p.face = c.face;
-    Dispatch(Record(15, p));
+    Dispatch(Record(15, Someone().Face(c.face)));
     EXPECT_EQ(g_juPlayer(0).picIndex, std::to_string(c.avatar)) << c.face;
     EXPECT_EQ(PictureOf(F().Tou(0)), Avatar(c.avatar)) << c.face;
   }
@@ -185,7 +170,7 @@ TEST_F(DetailArm, WealthLabelSizeAndPlaceFollowTheNumberAndTheScale) {
     g_scaleX = g_scaleY = c.scale;
     g_wealth.Fill(0);
     g_dispatchMark = 0;
-    Dispatch(Record(0, "ann").LE(234, static_cast<std::uint32_t>(c.multiple), 4));
+    Dispatch(Record(0, Someone("ann").Wealth(c.multiple)));
     EXPECT_EQ(F().lbwealth.Caption(), c.caption);
     EXPECT_EQ(F().lbwealth.GetFont().size, c.fontSize) << c.caption;
     EXPECT_EQ(F().lbwealth.Left(), c.left) << c.scale << " " << c.caption;
@@ -200,9 +185,9 @@ TEST_F(DetailArm, WealthLabelSizeAndPlaceFollowTheNumberAndTheScale) {
 }
 
 TEST_F(DetailArm, WealthMultipleIsSigned) {
-  Dispatch(Record(0, "ann").Bytes(234, {0, 0, 0, 0x80}));
+  Dispatch(Record(0, Someone("ann").Wealth(-2147483647 - 1)));
   EXPECT_EQ(g_wealth(1), -2147483647 - 1);
-  Dispatch(Record(0, "bob").Bytes(234, {7, 0, 0, 0}));
+  Dispatch(Record(0, Someone("bob").Wealth(7)));
   EXPECT_EQ(F().lbwealth.Caption(), "7");
   EXPECT_FALSE(P().ended);
 }
@@ -215,7 +200,7 @@ TEST_F(DetailArm, ReadyRecordsAfterAHandResetTheTableForTheNext) {
   F().OK(1).SetVisible(true);
   F().OK(2).SetVisible(true);
   custom(0).seat = 1;
-  Dispatch(Record(2, "ann").At(208, 1));
+  Dispatch(Record(2, Someone("ann").Ready(1)));
   EXPECT_TRUE(F().OK(3).Visible());
   EXPECT_EQ(g_userNames(1), "");
   EXPECT_EQ(PictureOf(F().AnNiu(2)), "GIF/" + g_anNiuGif(6));
@@ -231,26 +216,26 @@ TEST_F(DetailArm, PropsSwitchAndByte255DecideWhetherThePlugInMayRun) {
   for (const Case& c : cases) {
     Prop_swicth = c.switchValue;
     Prop_GameDllState = c.stateBefore;
-    Dispatch(Record(15, "tom").At(255, c.byte255));
+    Dispatch(Record(15, Someone("tom").PropsRefused(c.byte255)));
     EXPECT_EQ(Prop_GameDllState, c.stateAfter) << c.switchValue << " " << c.byte255;
   }
 }
 
 TEST_F(DetailArm, PlayersWithCoinsAreHandedToThePlugIn) {
   RecordingPropsComponent& props = InstallRecordingProps(-1);
-  Player p{"ann", "Ann", "w3", 0, 500, "T"};
-  Dispatch(Record(0, p).LE(88, 1, 8));
+  DetailRecord p = Someone("ann").Username("Ann").Face("w3").Sex(0).Ucoin(500).NameTag("T");
+  Dispatch(Record(0, DetailRecord(p).Credit(1)));
   EXPECT_EQ(props.calls,
             (std::vector<std::string>{"SetUserinfo Ann ann 2 1 -1 0 T w3", "rec_state 2 -1 1"}));
   EXPECT_FALSE(F().Tou(1).Visible() || F().Tou(1).Enabled());
 
   props.calls.clear();
   props.userinfoResult = false;
-  p.coins = 0;
+  p.Ucoin(0);
   g_dispatchMark = 0;
   Dispatch(Record(0, p));  // no coins: not handed over
   EXPECT_TRUE(props.calls.empty());
-  p.coins = 1;
+  p.Ucoin(1);
   g_dispatchMark = 0;
   custom(1).seat = 4;  // a seated player is handed over with his seat bit
   Dispatch(Record(0, p));
@@ -279,9 +264,7 @@ TEST_F(DetailArm, VoicesAreNeverSharedWithinASex) {
       g_bWindDraw = -1;
       g_startStep = 3;
       custom(0).seat = 1;
-      Player right;
-      right.sex = c.sexes[3];
-      Dispatch(Record(2, right));  // relative seat 3, the fourth record
+      Dispatch(Record(2, Someone().Sex(c.sexes[3])));  // relative seat 3, the fourth record
       int women = 0, men = 0;
       for (int r = 0; r <= 5; ++r) {
         women += g_womanVoiceUsed(r);
@@ -299,9 +282,7 @@ TEST_F(DetailArm, OtherSexValuesKeepTheirDecodedVoice) {
   g_bWindDraw = -1;
   g_startStep = 3;
   custom(0).seat = 1;
-  Player p;
-  p.sex = 2;
-  Dispatch(Record(2, p));
+  Dispatch(Record(2, Someone().Sex(2)));
   EXPECT_EQ(Detail(3).voiceDialect, "sc");
   EXPECT_EQ(Detail(3).voiceCode, "02");
   EXPECT_EQ(Detail(3).voiceFlag, 2);
@@ -314,12 +295,12 @@ TEST_F(DetailArm, WatcherCollectsFourRecordsAndIgnoresAFifth) {
   Detail(0).userId = 77;
   const std::pair<int, const char*> seats[] = {{1, "ann"}, {2, "bob"}, {4, "tom"}, {8, "cy"}};
   for (int k = 0; k < 3; ++k) {
-    Dispatch(Record(seats[k].first, seats[k].second).LE(226, k == 2 ? 77 : k, 8));
+    Dispatch(Record(seats[k].first, Someone(seats[k].second).UserId(k == 2 ? 77 : k)));
     EXPECT_EQ(g_collectBuf(k, 3), 20);
     EXPECT_EQ(custom(0).seat, 0);
     EXPECT_EQ(F().Nid(k).Caption(), "");
   }
-  Dispatch(Record(8, "cy").LE(226, 3, 8));
+  Dispatch(Record(8, Someone("cy").UserId(3)));
   EXPECT_EQ(custom(0).seat, 4);
   EXPECT_EQ(custom(3).name, "cy");
   EXPECT_EQ(F().Nid(3).Caption(), "[VIP] cy_nick");

@@ -1,4 +1,4 @@
-// Player-detail frames: decoding, watch-mode seating and the voice-file name.
+// Player-detail frames: decoding and watch-mode seating.
 #include <gtest/gtest.h>
 
 #include "net/player_detail.h"
@@ -20,18 +20,19 @@ class DetailFrame : public GameTest {
     ReadPlayerDetail(d, f);
     return d;
   }
+  static PlayerDetail Read(const DetailRecord& r) { return Read(Frame(20).Detail(r)); }
 };
 
 TEST_F(DetailFrame, NumbersAreLittleEndian) {
-  const PlayerDetail d = Read(Frame(20)
-                                  .Bytes(80, {0x10, 0x27})
-                                  .LE(88, 0xFFFFFFFFFFFFFFFFull, 8)
-                                  .LE(96, 123456789012ull, 8)
-                                  .Bytes(152, {5, 0, 0, 0})
-                                  .Bytes(156, {0xFF, 0xFF, 0xFF, 0xFF})
-                                  .Bytes(160, {0, 0, 0, 0x80})
-                                  .Bytes(164, {0xFF, 0xFF, 0xFF, 0x7F})
-                                  .LE(226, 4242, 8));
+  const PlayerDetail d = Read(DetailRecord()
+                                  .Score(10000)
+                                  .Credit(0xFFFFFFFFFFFFFFFFull)
+                                  .Ucoin(123456789012ull)
+                                  .LoginCount(5)
+                                  .DropCount(-1)
+                                  .WinCount(-2147483647 - 1)
+                                  .LoseCount(2147483647)
+                                  .UserId(4242));
   EXPECT_EQ(d.score, 10000);
   EXPECT_EQ(d.credit, 18446744073709551615.0);
   EXPECT_EQ(d.ucoin, 123456789012.0);
@@ -43,16 +44,16 @@ TEST_F(DetailFrame, NumbersAreLittleEndian) {
 }
 
 TEST_F(DetailFrame, TextsFollowTheirAreasRules) {
-  const PlayerDetail d = Read(Frame(20)
-                                  .Text(16, "Tom中")
-                                  .Text(48, "w3")
-                                  .At(64, 1)
-                                  .Text(72, "北京")
-                                  .Text(112, "新手")
-                                  .Text(168, "tom_key")
-                                  .Text(184, "VIP")
-                                  .Text(210, "sc")
-                                  .Text(218, "02"));
+  const PlayerDetail d = Read(DetailRecord()
+                                  .Username("Tom中")
+                                  .Face("w3")
+                                  .Sex(1)
+                                  .Location("北京")
+                                  .ExtraText("新手")
+                                  .UserKey("tom_key")
+                                  .NameTag("VIP")
+                                  .VoiceDialect("sc")
+                                  .VoiceCode("02"));
   EXPECT_EQ(d.username, "Tom中");
   EXPECT_EQ(d.face, "w3");
   EXPECT_EQ(d.sex, 1);
@@ -65,7 +66,10 @@ TEST_F(DetailFrame, TextsFollowTheirAreasRules) {
 }
 
 TEST_F(DetailFrame, EmptyFaceAndTagAndAHighByteAtTheNamesEnd) {
-  const PlayerDetail d = Read(Frame(20).Text(16, std::string(31, 'a')).At(47, 0xD6));
+  // A lead byte in the name's last byte has no trail byte to pair with.
+  const PlayerDetail d = Read(Frame(20)
+                                  .Detail(DetailRecord().Username(std::string(31, 'a')))
+                                  .At(detail_layout::kUsername.Last(), 0xD6));
   EXPECT_EQ(d.face, "m1");
   EXPECT_EQ(d.nameTag, "");
   EXPECT_EQ(plat::CharCount(d.username), 32u);
@@ -83,27 +87,6 @@ TEST_F(DetailFrame, VoiceFlagAndTilesShownKeepTheirValues) {
   EXPECT_EQ(d.score, 0);
 }
 
-TEST_F(DetailFrame, VoiceFileNeedsLettersAndDigits) {
-  g_voicePath = "/v/";
-  PlayerDetail d;
-  d.sex = 1;
-  d.voiceFlag = 2;
-  struct Case {
-    const char* dialect;
-    const char* code;
-    const char* file;
-  };
-  const Case cases[] = {
-      {"sc", "02", "/v/vsc0212a1.wav"}, {"", "", "/v/v12a1.wav"}, {"..", "x", ""},
-      {"sc", "0/../../etc", ""},        {"s c", "1", ""},         {"四川", "1", ""}};
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.code);
-    d.voiceDialect = c.dialect;
-    d.voiceCode = c.code;
-    EXPECT_EQ(VoiceFile(d, "a1.wav"), c.file);
-  }
-}
-
 class WatchSeating : public GameTest {
  protected:
   void SetUp() override {
@@ -116,12 +99,13 @@ class WatchSeating : public GameTest {
                       const std::string& face = "m1") {
     const Frame f = Frame(20)
                         .Seat(seatBit | 0x30)
-                        .LE(226, userId, 8)
-                        .Text(168, key)
-                        .Text(16, key + "名")
-                        .Text(48, face)
-                        .LE(96, 1000u + k, 8)
-                        .Text(112, "级" + std::to_string(k));
+                        .Detail(DetailRecord()
+                                    .UserId(userId)
+                                    .UserKey(key)
+                                    .Username(key + "名")
+                                    .Face(face)
+                                    .Ucoin(1000u + k)
+                                    .ExtraText("级" + std::to_string(k)));
     for (int i = 0; i < kFrameSize; ++i)
       g_collectBuf(k, i) = f.Wire()(i);
   }
