@@ -130,37 +130,42 @@ TEST_F(Countdowns, TheIdleLimitPressesTheBossKeyOnlyWhileTheWindowIsShown) {
   EXPECT_EQ(g_idleCount, 3) << "a hidden window's time-out does not count";
 }
 
-TEST_F(Countdowns, TheReadyCountdownAfterAHandResetsTheTableOnceAndSendsOneReady) {
-  for (Integer deskInit : {FALSE16, TRUE16}) {
-    SCOPED_TRACE(deskInit);
-    TearDown();
-    SetUp();
-    plat::HeadlessSocket& peer = StartLoggedIn();
-    MainFormT& f = MainForm();
-    custom(0).seat = 4;
-    g_handPhase = 1;
-    g_bDeskInit = deskInit;
-    const plat::Picture before = f.AnNiu(2).GetPicture();
-    g_bReadyCount = true;
-    g_readyTicks = 0;
-    g_countDown = 2;
-    P().Advance(5000);
-    const std::vector<plat::Bytes> ready = SentWith(peer, CMD_READY);
-    ASSERT_EQ(ready.size(), 1u);
-    EXPECT_EQ(ready[0][kSeatOffset], 4);
-    EXPECT_EQ(ready[0][kValueOffset + 7], 1) << "value(3) = 1";
-    EXPECT_FALSE(g_bReadyCount);
-    EXPECT_EQ(g_bDeskInit, TRUE16);
-    if (deskInit == 0) {
-      EXPECT_EQ(f.AnNiu(2).GetPicture(), Toolbar(6));
-      EXPECT_TRUE(g_anNiuDown(2));
-      EXPECT_EQ(g_handPhase, 0) << "the table was reset";
-    } else {
-      EXPECT_EQ(f.AnNiu(2).GetPicture(), before);
-      EXPECT_EQ(g_handPhase, 1);
-    }
+// A countdown test run once for each case of a table: every case starts its own program.
+template <typename Case>
+class CountdownCases : public Countdowns, public ::testing::WithParamInterface<Case> {};
+
+using ReadyAfterAHand = CountdownCases<Integer>;  // g_bDeskInit when the countdown starts
+
+TEST_P(ReadyAfterAHand, TheReadyCountdownAfterAHandResetsTheTableOnceAndSendsOneReady) {
+  const Integer deskInit = GetParam();
+  SCOPED_TRACE(deskInit);
+  plat::HeadlessSocket& peer = StartLoggedIn();
+  MainFormT& f = MainForm();
+  custom(0).seat = 4;
+  g_handPhase = 1;
+  g_bDeskInit = deskInit;
+  const plat::Picture before = f.AnNiu(2).GetPicture();
+  g_bReadyCount = true;
+  g_readyTicks = 0;
+  g_countDown = 2;
+  P().Advance(5000);
+  const std::vector<plat::Bytes> ready = SentWith(peer, CMD_READY);
+  ASSERT_EQ(ready.size(), 1u);
+  EXPECT_EQ(ready[0][kSeatOffset], 4);
+  EXPECT_EQ(ready[0][kValueOffset + 7], 1) << "value(3) = 1";
+  EXPECT_FALSE(g_bReadyCount);
+  EXPECT_EQ(g_bDeskInit, TRUE16);
+  if (deskInit == 0) {
+    EXPECT_EQ(f.AnNiu(2).GetPicture(), Toolbar(6));
+    EXPECT_TRUE(g_anNiuDown(2));
+    EXPECT_EQ(g_handPhase, 0) << "the table was reset";
+  } else {
+    EXPECT_EQ(f.AnNiu(2).GetPicture(), before);
+    EXPECT_EQ(g_handPhase, 1);
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(TableResetOrNot, ReadyAfterAHand, ::testing::Values(FALSE16, TRUE16));
 
 TEST_F(Countdowns, TheSetAsideCountdownDeclinesOnceAndStaysArmed) {
   plat::HeadlessSocket& peer = StartLoggedIn();
@@ -183,78 +188,82 @@ TEST_F(Countdowns, TheSetAsideCountdownDeclinesOnceAndStaysArmed) {
   EXPECT_TRUE(SentWith(peer, CMD_READY).empty());
 }
 
-TEST_F(Countdowns, TheSeatChangeDisplayShowsOnlyWebAddressesInItsPanel) {
-  struct Case {
-    const char* url;
-    bool navigated;
-  };
-  const Case cases[] = {{"http://ads.example/p.gamead", true},
-                        {"HTTPS://ads.example/p.gamead", true},
-                        {"file:///etc/passwd.gamead", false},
-                        {"javascript:alert(1).gamead", false},
-                        {"", false}};
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.url);
-    TearDown();
-    SetUp();
-    StartLoggedIn();
-    MainFormT& f = MainForm();
-    custom(2).seat = 4;
-    g_handPhase = 2;
-    g_bDeskInit = TRUE16;
-    g_bShuffle = g_bShuffleAllowed = TRUE16;
-    g_adPanelUrl = c.url;
-    g_bReadyCount = true;
-    g_readyTicks = 0;
-    g_countDown = 0;
-    P().Advance(1000);
-    EXPECT_EQ(f.WebBrowser2.LocationURL(), c.navigated ? c.url : "");
-    EXPECT_TRUE(f.WebBrowser2.Visible());
-    EXPECT_TRUE(f.ImgShuffle.Visible());
-    EXPECT_TRUE(f.LblShuffle.Visible());
-    EXPECT_TRUE(f.TimerShuffle.Enabled());
-    EXPECT_EQ(f.TimerShuffle.Interval(), 300);
-    EXPECT_EQ(custom(2).seat, 0);
-    EXPECT_EQ(g_bShuffle, 0);
-    EXPECT_EQ(g_bShuffleDone, TRUE16);
+struct PanelCase {
+  const char* url;
+  bool navigated;
+};
+using SeatChangePanel = CountdownCases<PanelCase>;
+
+TEST_P(SeatChangePanel, TheSeatChangeDisplayShowsOnlyWebAddressesInItsPanel) {
+  const PanelCase& c = GetParam();
+  SCOPED_TRACE(c.url);
+  StartLoggedIn();
+  MainFormT& f = MainForm();
+  custom(2).seat = 4;
+  g_handPhase = 2;
+  g_bDeskInit = TRUE16;
+  g_bShuffle = g_bShuffleAllowed = TRUE16;
+  g_adPanelUrl = c.url;
+  g_bReadyCount = true;
+  g_readyTicks = 0;
+  g_countDown = 0;
+  P().Advance(1000);
+  EXPECT_EQ(f.WebBrowser2.LocationURL(), c.navigated ? c.url : "");
+  EXPECT_TRUE(f.WebBrowser2.Visible());
+  EXPECT_TRUE(f.ImgShuffle.Visible());
+  EXPECT_TRUE(f.LblShuffle.Visible());
+  EXPECT_TRUE(f.TimerShuffle.Enabled());
+  EXPECT_EQ(f.TimerShuffle.Interval(), 300);
+  EXPECT_EQ(custom(2).seat, 0);
+  EXPECT_EQ(g_bShuffle, 0);
+  EXPECT_EQ(g_bShuffleDone, TRUE16);
+}
+
+const PanelCase kPanelCases[] = {{"http://ads.example/p.gamead", true},
+                                 {"HTTPS://ads.example/p.gamead", true},
+                                 {"file:///etc/passwd.gamead", false},
+                                 {"javascript:alert(1).gamead", false},
+                                 {"", false}};
+INSTANTIATE_TEST_SUITE_P(WebAndOtherAddresses, SeatChangePanel, ::testing::ValuesIn(kPanelCases));
+
+struct WatchdogCase {
+  Integer canRecon;
+  bool hall;
+};
+using Watchdog = CountdownCases<WatchdogCase>;
+
+TEST_P(Watchdog, TheWatchdogReconnectsOnlyWhenAllowedAndEndsWithoutTheHall) {
+  const WatchdogCase& c = GetParam();
+  SCOPED_TRACE(std::to_string(c.canRecon) + (c.hall ? " hall" : " no hall"));
+  plat::HeadlessSocket& peer = StartLoggedIn();
+  RecordingPropsComponent& props = InstallRecordingProps(1);
+  g_bAtTable = TRUE16;
+  g_bCanRecon = c.canRecon;
+  peer.PeerClose();
+  if (!c.hall) {
+    P().windows.clear();
+    EXPECT_THROW(P().Advance(2100), plat::ProgramEnded);
+    return;
+  }
+  P().Advance(4100);
+  const auto downs = std::count(props.calls.begin(), props.calls.end(), "rec_state 3 0");
+  if (c.canRecon == 0) {
+    EXPECT_EQ(downs, 2) << "every 2 s";
+    EXPECT_TRUE(g_bWatchLink);
+    EXPECT_EQ(g_bAtTable, TRUE16);
+    EXPECT_FALSE(plat::FormRegistry::Instance().IsLoaded<frmReconnect>());
+  } else {
+    EXPECT_EQ(downs, 1);
+    EXPECT_FALSE(g_bWatchLink);
+    EXPECT_EQ(g_bAtTable, 0);
+    ASSERT_TRUE(plat::FormRegistry::Instance().IsLoaded<frmReconnect>());
+    EXPECT_FALSE(plat::TheForm<frmReconnect>().Visible());
   }
 }
 
-TEST_F(Countdowns, TheWatchdogReconnectsOnlyWhenAllowedAndEndsWithoutTheHall) {
-  struct Case {
-    Integer canRecon;
-    bool hall;
-  };
-  for (const Case c : {Case{0, true}, Case{TRUE16, true}, Case{TRUE16, false}}) {
-    SCOPED_TRACE(std::to_string(c.canRecon) + (c.hall ? " hall" : " no hall"));
-    TearDown();
-    SetUp();
-    plat::HeadlessSocket& peer = StartLoggedIn();
-    RecordingPropsComponent& props = InstallRecordingProps(1);
-    g_bAtTable = TRUE16;
-    g_bCanRecon = c.canRecon;
-    peer.PeerClose();
-    if (!c.hall) {
-      P().windows.clear();
-      EXPECT_THROW(P().Advance(2100), plat::ProgramEnded);
-      continue;
-    }
-    P().Advance(4100);
-    const auto downs = std::count(props.calls.begin(), props.calls.end(), "rec_state 3 0");
-    if (c.canRecon == 0) {
-      EXPECT_EQ(downs, 2) << "every 2 s";
-      EXPECT_TRUE(g_bWatchLink);
-      EXPECT_EQ(g_bAtTable, TRUE16);
-      EXPECT_FALSE(plat::FormRegistry::Instance().IsLoaded<frmReconnect>());
-    } else {
-      EXPECT_EQ(downs, 1);
-      EXPECT_FALSE(g_bWatchLink);
-      EXPECT_EQ(g_bAtTable, 0);
-      ASSERT_TRUE(plat::FormRegistry::Instance().IsLoaded<frmReconnect>());
-      EXPECT_FALSE(plat::TheForm<frmReconnect>().Visible());
-    }
-  }
-}
+INSTANTIATE_TEST_SUITE_P(AllowedOrNotWithAndWithoutTheHall, Watchdog,
+                         ::testing::Values(WatchdogCase{0, true}, WatchdogCase{TRUE16, true},
+                                           WatchdogCase{TRUE16, false}));
 
 TEST_F(Countdowns, TheClaimBubbleIsHiddenTwoSecondsLater) {
   StartLoggedIn();

@@ -86,38 +86,43 @@ TEST_F(Scheduler, FramesQueuedWhileClosedWaitAndThenGoOneATick) {
   EXPECT_EQ(peer.sends.size(), 4u);
 }
 
-TEST_F(Scheduler, PropsFramesAreHeldOnceByTheirHold) {
-  struct Case {
-    Integer cmd;
-    int value0;
-    Integer hold129, hold386, playing;
-    int held;  // 0 sent, 1 into g_heldFrame1, 2 into g_heldFrame2
-  };
-  const Case cases[] = {
-      {45, 1035, -1, 0, 0, 1}, {45, 1032, -1, 0, -1, 1}, {45, 1040, -1, -1, 0, 0},
-      {45, 3090, 0, -1, 0, 2}, {45, 3090, 0, -1, -1, 0}, {44, 1035, -1, -1, 0, 0},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(std::to_string(c.cmd) + " " + std::to_string(c.value0));
-    TearDown();
-    SetUp();
-    plat::HeadlessSocket& peer = StartLoggedIn();
-    g_bHold129 = c.hold129;
-    g_bHold386 = c.hold386;
-    g_bPlaying = c.playing;
-    WireFrame frame = Frame(c.cmd).Value(0, c.value0);
-    QueueFrame(frame);
-    QueueFrame(frame);
-    P().Advance(200);
-    ASSERT_EQ(peer.sends.size(), c.held == 0 ? 2u : 1u);
-    EXPECT_EQ(Sent(peer.sends.back())(kValueOffset + 1), c.value0 & 255);
-    if (c.held != 0) {
-      const WireFrame& kept = c.held == 1 ? g_heldFrame1 : g_heldFrame2;
-      EXPECT_EQ(kept(kValueOffset + 1), c.value0 & 255);
-    }
-    EXPECT_EQ(g_bHold129 != 0, c.hold129 != 0 && c.held != 1) << "a hold is used up";
+// A scheduler test run once for each case of a table: every case starts its own program.
+template <typename Case>
+class SchedulerCases : public Scheduler, public ::testing::WithParamInterface<Case> {};
+
+struct HoldCase {
+  Integer cmd;
+  int value0;
+  Integer hold129, hold386, playing;
+  int held;  // 0 sent, 1 into g_heldFrame1, 2 into g_heldFrame2
+};
+using PropsHolds = SchedulerCases<HoldCase>;
+
+TEST_P(PropsHolds, PropsFramesAreHeldOnceByTheirHold) {
+  const HoldCase& c = GetParam();
+  SCOPED_TRACE(std::to_string(c.cmd) + " " + std::to_string(c.value0));
+  plat::HeadlessSocket& peer = StartLoggedIn();
+  g_bHold129 = c.hold129;
+  g_bHold386 = c.hold386;
+  g_bPlaying = c.playing;
+  WireFrame frame = Frame(c.cmd).Value(0, c.value0);
+  QueueFrame(frame);
+  QueueFrame(frame);
+  P().Advance(200);
+  ASSERT_EQ(peer.sends.size(), c.held == 0 ? 2u : 1u);
+  EXPECT_EQ(Sent(peer.sends.back())(kValueOffset + 1), c.value0 & 255);
+  if (c.held != 0) {
+    const WireFrame& kept = c.held == 1 ? g_heldFrame1 : g_heldFrame2;
+    EXPECT_EQ(kept(kValueOffset + 1), c.value0 & 255);
   }
+  EXPECT_EQ(g_bHold129 != 0, c.hold129 != 0 && c.held != 1) << "a hold is used up";
 }
+
+const HoldCase kHoldCases[] = {
+    {45, 1035, -1, 0, 0, 1}, {45, 1032, -1, 0, -1, 1}, {45, 1040, -1, -1, 0, 0},
+    {45, 3090, 0, -1, 0, 2}, {45, 3090, 0, -1, -1, 0}, {44, 1035, -1, -1, 0, 0},
+};
+INSTANTIATE_TEST_SUITE_P(HoldsAndPlaying, PropsHolds, ::testing::ValuesIn(kHoldCases));
 
 TEST_F(Scheduler, APlayerLeavingWaitsAtTheHeadWhileTheHandsResultIsAwaited) {
   plat::HeadlessSocket& peer = StartLoggedIn();
@@ -152,31 +157,34 @@ TEST_F(Scheduler, TheHandEndHoldLetsTheSameFrameGoAfterThirtySeconds) {
   ASSERT_TRUE(TickUntil([&] { return Has(props.calls, "Rec_MSG 93"); }, 100));
 }
 
-TEST_F(Scheduler, LongSilenceDuringAHandGivesTheSeatUpOrEndsWithoutTheHall) {
-  for (bool hall : {true, false}) {
-    SCOPED_TRACE(hall ? "hall present" : "hall gone");
-    TearDown();
-    SetUp();
+class LongSilence : public Scheduler {
+ protected:
+  // Logged in and playing, two receive runs short of 500 s without a frame.
+  void SetUp() override {
+    Scheduler::SetUp();
     StartLoggedIn().PeerSend(Frame(93).ToBytes());  // the receive task polls from here on
     P().Advance(200);
-    MainFormT& f = MainForm();
     g_bPlaying = TRUE16;
-    g_silenceTicks = 4998;  // two receive runs short of 500 s
+    g_silenceTicks = 4998;
     P().hallReceived.clear();
-    if (!hall) {
-      P().windows.clear();
-      EXPECT_THROW(P().Advance(300), plat::ProgramEnded);
-      continue;
-    }
-    P().Advance(300);
-    EXPECT_EQ(f.WindowState(), 1);
-    EXPECT_TRUE(HallRestored());
-    EXPECT_EQ(g_bPlaying, 0);
-    EXPECT_EQ(f.Winsock1.State(), plat::kSockClosed);
-    EXPECT_EQ(g_silenceTicks, 0);
-    EXPECT_TRUE(f.TimerBong.Enabled()) << "the tick's end wins over the reset";
-    EXPECT_FALSE(P().ended);
   }
+};
+
+TEST_F(LongSilence, DuringAHandGivesTheSeatUp) {
+  MainFormT& f = MainForm();
+  P().Advance(300);
+  EXPECT_EQ(f.WindowState(), 1);
+  EXPECT_TRUE(HallRestored());
+  EXPECT_EQ(g_bPlaying, 0);
+  EXPECT_EQ(f.Winsock1.State(), plat::kSockClosed);
+  EXPECT_EQ(g_silenceTicks, 0);
+  EXPECT_TRUE(f.TimerBong.Enabled()) << "the tick's end wins over the reset";
+  EXPECT_FALSE(P().ended);
+}
+
+TEST_F(LongSilence, DuringAHandEndsWithoutTheHall) {
+  P().windows.clear();
+  EXPECT_THROW(P().Advance(300), plat::ProgramEnded);
 }
 
 TEST_F(Scheduler, ASilentHandIsNotCutShortByFrames) {
@@ -188,32 +196,34 @@ TEST_F(Scheduler, ASilentHandIsNotCutShortByFrames) {
   EXPECT_LT(g_silenceTicks, 3);
 }
 
-TEST_F(Scheduler, TheLoginGoesOutOnTheFirstLoginRunAfterTheConnection) {
-  struct Case {
-    plat::Ms connectDelay;
-    plat::Ms sentAt;
-  };
-  for (const Case c : {Case{10, 200}, Case{300, 400}}) {
-    SCOPED_TRACE(c.connectDelay);
-    TearDown();
-    SetUp();
-    P().connectDelay = c.connectDelay;
-    Start();
-    plat::HeadlessSocket& peer = P().LastSocket();
-    P().Advance(c.sentAt - 1);
-    EXPECT_TRUE(peer.sends.empty());
-    P().hallReceived.clear();
-    P().Advance(1);
-    ASSERT_EQ(peer.sends.size(), 1u);
-    EXPECT_EQ(Sent(peer.sends[0]), g_loginFrame) << "as built, without a token";
-    ASSERT_EQ(P().hallReceived.size(), 1u);
-    EXPECT_EQ(P().hallReceived[0].msg, HALL_CONNECT);
-    EXPECT_FALSE(P().hallReceived[0].sent);
-    EXPECT_TRUE(g_bWatchLink);
-    EXPECT_EQ(g_bConnecting, TRUE16);
-    EXPECT_FALSE(g_bLoginPending);
-  }
+struct LoginCase {
+  plat::Ms connectDelay;
+  plat::Ms sentAt;
+};
+using LoginRun = SchedulerCases<LoginCase>;
+
+TEST_P(LoginRun, TheLoginGoesOutOnTheFirstLoginRunAfterTheConnection) {
+  const LoginCase& c = GetParam();
+  SCOPED_TRACE(c.connectDelay);
+  P().connectDelay = c.connectDelay;
+  Start();
+  plat::HeadlessSocket& peer = P().LastSocket();
+  P().Advance(c.sentAt - 1);
+  EXPECT_TRUE(peer.sends.empty());
+  P().hallReceived.clear();
+  P().Advance(1);
+  ASSERT_EQ(peer.sends.size(), 1u);
+  EXPECT_EQ(Sent(peer.sends[0]), g_loginFrame) << "as built, without a token";
+  ASSERT_EQ(P().hallReceived.size(), 1u);
+  EXPECT_EQ(P().hallReceived[0].msg, HALL_CONNECT);
+  EXPECT_FALSE(P().hallReceived[0].sent);
+  EXPECT_TRUE(g_bWatchLink);
+  EXPECT_EQ(g_bConnecting, TRUE16);
+  EXPECT_FALSE(g_bLoginPending);
 }
+
+INSTANTIATE_TEST_SUITE_P(QuickAndSlowConnection, LoginRun,
+                         ::testing::Values(LoginCase{10, 200}, LoginCase{300, 400}));
 
 // A form whose timer stands for what may run in a pumping wait of a tick: the hall's
 // reconnect order enables TimerBong, and something calls the tick.
