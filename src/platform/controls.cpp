@@ -586,7 +586,8 @@ double Container::ClientOriginYPx() const {
 
 Control* Container::HitTest(double xPx, double yPx) {
   double upp = UnitsPerPixel(scaleMode_);
-  for (auto it = children_.rbegin(); it != children_.rend(); ++it) {
+  const std::vector<Control*>& children = Children();
+  for (auto it = children.rbegin(); it != children.rend(); ++it) {
     Control* c = *it;
     if (!c->Visible() || !c->Enabled()) continue;
     RectPx r{c->Left() / upp, c->Top() / upp, c->Width() / upp, c->Height() / upp};
@@ -601,30 +602,32 @@ Control* Container::HitTest(double xPx, double yPx) {
   return this;
 }
 
+const std::vector<Control*>& Container::Children() const {
+  if (childrenStale_) {
+    children_.assign(lightweight_.begin(), lightweight_.end());
+    children_.insert(children_.end(), windowed_.begin(), windowed_.end());
+    childrenStale_ = false;
+  }
+  return children_;
+}
+
 void Container::AddChild(Control* c) {
   // New controls go in front of their layer.
-  auto firstWindowed = std::find_if(children_.begin(), children_.end(),
-                                    [](Control* x) { return !x->IsLightweight(); });
-  if (c->IsLightweight()) {
-    children_.insert(firstWindowed, c);
-  } else {
-    children_.push_back(c);
-  }
+  std::list<Control*>& layer = LayerOf(c);
+  c->stackPos_ = layer.insert(layer.end(), c);
+  childrenStale_ = true;
 }
 
 void Container::RemoveChild(Control* c) {
-  std::erase(children_, c);
+  LayerOf(c).erase(c->stackPos_);
+  childrenStale_ = true;
 }
 
 void Container::Restack(Control* c, int position) {
-  RemoveChild(c);
-  auto firstWindowed = std::find_if(children_.begin(), children_.end(),
-                                    [](Control* x) { return !x->IsLightweight(); });
-  if (c->IsLightweight()) {
-    children_.insert(position == 0 ? firstWindowed : children_.begin(), c);
-  } else {
-    children_.insert(position == 0 ? children_.end() : firstWindowed, c);
-  }
+  std::list<Control*>& layer = LayerOf(c);
+  // splice keeps c's place in the list valid.
+  layer.splice(position == 0 ? layer.end() : layer.begin(), layer, c->stackPos_);
+  childrenStale_ = true;
 }
 
 // ---------------------------------------------------------------- PictureBox

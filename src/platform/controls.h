@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <list>
 #include <memory>
 #include <string>
 #include <vector>
@@ -117,6 +118,7 @@ class Control {
   std::string name_;
   int index_ = -1;
   ControlArrayBase* array_ = nullptr;
+  std::list<Control*>::iterator stackPos_;  // where the parent keeps it in its layer
   double left_ = 0, top_ = 0, width_ = 0, height_ = 0;
   bool visible_ = true;
   bool enabled_ = true;
@@ -311,7 +313,7 @@ class Container : public Control {
   const std::vector<PaintOp>& PaintOps() const { return paintOps_; }
 
   // Children in drawing order (back to front; lightweight controls first).
-  const std::vector<Control*>& Children() const { return children_; }
+  const std::vector<Control*>& Children() const;
   // The topmost visible, enabled control under a point given in this container's client
   // pixels; this container itself when no child is hit.
   Control* HitTest(double xPx, double yPx);
@@ -327,7 +329,17 @@ class Container : public Control {
   void RemoveChild(Control* c);
   void Restack(Control* c, int position);
 
-  std::vector<Control*> children_;
+  std::list<Control*>& LayerOf(const Control* c) {
+    return c->IsLightweight() ? lightweight_ : windowed_;
+  }
+
+  // Each layer back to front, in lists so that adding or re-stacking a control costs the
+  // same however many the container holds (the table re-stacks its 146 tiles every hand).
+  // The drawing order is made from them again when it is next read after a change.
+  std::list<Control*> lightweight_;
+  std::list<Control*> windowed_;
+  mutable std::vector<Control*> children_;
+  mutable bool childrenStale_ = false;
   ScaleMode scaleMode_ = ScaleMode::Pixels;
   Picture picture_;
   Colour backColor_ = RgbColour(0x80, 0x80, 0x80);
