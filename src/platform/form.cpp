@@ -176,6 +176,7 @@ void Form::Adopt(std::unique_ptr<Control> c, Container* parent) {
 void Form::Bury(Control* c) {
   if (c->Visible() && view_ && c->ShownOnScreen()) view_->Invalidate(c->AbsoluteRectPx());
   if (focus_ == c) focus_ = nullptr;
+  pointer_.Forget(*c);
   c->Parent()->RemoveChild(c);
   if (view_) view_->ControlRemoved(*c);
   auto it = std::find_if(owned_.begin(), owned_.end(), [c](auto& p) { return p.get() == c; });

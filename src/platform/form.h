@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/controls.h"
+#include "platform/pointer.h"
 #include "platform/timer.h"
 
 namespace plat {
@@ -104,6 +105,8 @@ class Form : public Container {
 
   // Hit-testing on the whole window, in client pixels.
   Control* HitTestForm(double xPx, double yPx) { return HitTest(xPx, yPx); }
+  // Where the pointer's events go: the backends feed it what the window system reports.
+  PointerInput& Pointer() { return pointer_; }
 
  private:
   friend class Control;
@@ -132,6 +135,7 @@ class Form : public Container {
   int busy_ = 0;
   Picture icon_;
   Control* focus_ = nullptr;
+  PointerInput pointer_{*this};
   std::vector<std::unique_ptr<Control>> owned_;
   std::vector<std::unique_ptr<Control>> graveyard_;
   std::vector<std::unique_ptr<ControlArrayBase>> arrays_;

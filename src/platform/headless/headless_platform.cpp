@@ -250,51 +250,42 @@ HeadlessSocket& HeadlessPlatform::LastSocket() {
 
 // ---------------------------------------------------------------- pointer input
 
-std::pair<Control*, std::pair<double, double>> HeadlessPlatform::Locate(Form& f, double xPx,
-                                                                        double yPx) {
-  Control* c = captured_ ? captured_ : f.HitTestForm(xPx, yPx);
-  // Event coordinates are relative to the control, in its container's units (a container's
-  // own events use its own units).
-  RectPx r = c->AbsoluteRectPx();
-  double upp = 1;
-  if (c->Kind() == ControlKind::PictureBox || c->Kind() == ControlKind::Form) {
-    upp = UnitsPerPixel(static_cast<Container*>(c)->GetScaleMode());
-  } else if (c->Parent()) {
-    upp = UnitsPerPixel(c->Parent()->GetScaleMode());
-  }
-  return {c, {(xPx - r.x) * upp, (yPx - r.y) * upp}};
-}
-
 Control* HeadlessPlatform::MouseDown(Form& f, double xPx, double yPx, int button, int shift) {
-  auto [c, pos] = Locate(f, xPx, yPx);
-  captured_ = c;
-  c->RaiseMouseDown(button, shift, pos.first, pos.second);
+  heldButtons_ |= button;
+  Control* c = f.Pointer().Press(xPx, yPx, button, heldButtons_, shift);
   FormRegistry::Instance().Purge();
   return c;
 }
 
 Control* HeadlessPlatform::MouseUp(Form& f, double xPx, double yPx, int button, int shift) {
-  auto [c, pos] = Locate(f, xPx, yPx);
-  captured_ = nullptr;
-  c->RaiseMouseUp(button, shift, pos.first, pos.second);
+  heldButtons_ &= ~button;
+  Control* c = f.Pointer().Release(xPx, yPx, button, heldButtons_, shift);
+  FormRegistry::Instance().Purge();
+  return c;
+}
+
+Control* HeadlessPlatform::MouseDoubleDown(Form& f, double xPx, double yPx, int button, int shift) {
+  heldButtons_ |= button;
+  Control* c = f.Pointer().DoublePress(xPx, yPx, button, heldButtons_, shift);
+  FormRegistry::Instance().Purge();
+  return c;
+}
+
+Control* HeadlessPlatform::MouseMove(Form& f, double xPx, double yPx, int button, int shift) {
+  Control* c = f.Pointer().Move(xPx, yPx, button, shift);
   FormRegistry::Instance().Purge();
   return c;
 }
 
 Control* HeadlessPlatform::Click(Form& f, double xPx, double yPx, int button) {
-  Control* down = MouseDown(f, xPx, yPx, button);
-  Control* up = MouseUp(f, xPx, yPx, button);
-  // The original toolkit raised Click for either button once the press ended where it began.
-  if (up == down) up->RaiseClick();
-  FormRegistry::Instance().Purge();
-  return up;
+  MouseDown(f, xPx, yPx, button);
+  return MouseUp(f, xPx, yPx, button);
 }
 
-Control* HeadlessPlatform::MouseMove(Form& f, double xPx, double yPx, int button) {
-  auto [c, pos] = Locate(f, xPx, yPx);
-  c->RaiseMouseMove(button, 0, pos.first, pos.second);
-  FormRegistry::Instance().Purge();
-  return c;
+Control* HeadlessPlatform::DoubleClick(Form& f, double xPx, double yPx) {
+  Click(f, xPx, yPx);
+  MouseDoubleDown(f, xPx, yPx);
+  return MouseUp(f, xPx, yPx);
 }
 
 void HeadlessPlatform::ClickControl(Control& c, int button) {

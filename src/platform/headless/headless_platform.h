@@ -147,21 +147,29 @@ class HeadlessPlatform : public Platform {
   // ---- web panels: addresses that fail to load
   std::set<std::string> failingUrls;
 
-  // ---- pointer input on a form, in client pixels: hit-tested like the real window
+  // ---- pointer input on a form, in client pixels, through the form's pointer rules as the
+  // real window feeds them. Each returns the control whose handler ran (nullptr when none).
+  // A button goes down and up; the backend keeps which buttons are held.
   Control* MouseDown(Form& f, double xPx, double yPx, int button = kLeftButton, int shift = 0);
   Control* MouseUp(Form& f, double xPx, double yPx, int button = kLeftButton, int shift = 0);
+  // The second press of a double click (the window system's double-click event).
+  Control* MouseDoubleDown(Form& f, double xPx, double yPx, int button = kLeftButton,
+                           int shift = 0);
+  // The pointer moves with `button` (a set of buttons) held, as MouseMove reports it.
+  Control* MouseMove(Form& f, double xPx, double yPx, int button = 0, int shift = 0);
+  // Press and release at one point; returns where the release went.
   Control* Click(Form& f, double xPx, double yPx, int button = kLeftButton);
-  Control* MouseMove(Form& f, double xPx, double yPx, int button = 0);
-  // Clicks the centre of a control (press, release, click).
+  // Press, release, the double click's press and release, at one point.
+  Control* DoubleClick(Form& f, double xPx, double yPx);
+  // Clicks the centre of a control (press and release there).
   void ClickControl(Control& c, int button = kLeftButton);
 
  private:
   void DeliverUntil(Ms target);
-  std::pair<Control*, std::pair<double, double>> Locate(Form& f, double xPx, double yPx);
   Ms now_ = 0;
   std::map<std::string, Picture> pictures_;
   std::set<std::string> presentPictures_;
-  Control* captured_ = nullptr;
+  int heldButtons_ = 0;
 };
 
 // A socket of the headless backend, with the test's end of the connection.

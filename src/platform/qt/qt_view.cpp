@@ -574,8 +574,6 @@ void QtFormView::NativeChanged(Control& c) {
 }
 
 void QtFormView::ControlRemoved(Control& c) {
-  if (captured_ == &c) captured_ = nullptr;
-  if (pressed_ == &c) pressed_ = nullptr;
   auto it = natives_.find(&c);
   if (it == natives_.end()) return;
   Native n = it->second;
@@ -656,82 +654,37 @@ void QtFormView::Activate() {
 
 // ---------------------------------------------------------------- input
 
-std::pair<Control*, QPointF> QtFormView::Locate(QPointF pos, bool captured) {
-  Control* c = captured && captured_ ? captured_ : form_.HitTestForm(pos.x(), pos.y());
-  // Relative to the control, in its container's units (a container's own events use its
-  // own units).
-  const RectPx r = c->AbsoluteRectPx();
-  double upp = 1;
-  if (c->Kind() == ControlKind::PictureBox || c->Kind() == ControlKind::Form) {
-    upp = UnitsPerPixel(static_cast<Container*>(c)->GetScaleMode());
-  } else if (c->Parent()) {
-    upp = UnitsPerPixel(c->Parent()->GetScaleMode());
-  }
-  return {c, QPointF((pos.x() - r.x) * upp, (pos.y() - r.y) * upp)};
-}
+// The window system's pointer events, translated for the form's pointer rules.
 
 void QtFormView::MousePressed(QMouseEvent& e) {
-  const int button = ButtonFor(e.button());
-  if (button == 0) return;
   // The second press of a double click: the double-click event that follows stands for it.
   if (e.flags() & Qt::MouseEventCreatedDoubleClick) return;
-  // A press with no other button held starts a new capture (a release may have gone to the
-  // window system during a system move).
-  if (e.buttons() == e.button()) captured_ = nullptr;
-  auto [c, at] = Locate(e.position(), true);
-  if (!captured_) {
-    captured_ = c;
-    pressed_ = c;
-  }
-  c->RaiseMouseDown(button, ShiftBitsFor(e.modifiers()), at.x(), at.y());
+  form_.Pointer().Press(e.position().x(), e.position().y(), ButtonFor(e.button()),
+                        ButtonsFor(e.buttons()), ShiftBitsFor(e.modifiers()));
 }
 
 void QtFormView::MouseDoubleClicked(QMouseEvent& e) {
-  const int button = ButtonFor(e.button());
-  if (button == 0) return;
-  if (button != kLeftButton) {
-    // Only the left button double-clicks; another one simply pressed again.
-    captured_ = nullptr;
-    auto [c, at] = Locate(e.position(), false);
-    captured_ = c;
-    pressed_ = c;
-    c->RaiseMouseDown(button, ShiftBitsFor(e.modifiers()), at.x(), at.y());
-    return;
-  }
-  auto [c, at] = Locate(e.position(), false);
-  captured_ = c;
-  pressed_ = nullptr;  // the release that ends a double click is no click
-  c->RaiseDblClick();
+  form_.Pointer().DoublePress(e.position().x(), e.position().y(), ButtonFor(e.button()),
+                              ButtonsFor(e.buttons()), ShiftBitsFor(e.modifiers()));
 }
 
 void QtFormView::MouseReleased(QMouseEvent& e) {
-  const int button = ButtonFor(e.button());
-  if (button == 0) return;
-  const bool last = ButtonsFor(e.buttons()) == 0;
-  auto [c, at] = Locate(e.position(), true);
-  // Where the release happened decides, before any handler moves things.
-  const bool clicked =
-      last && pressed_ && form_.HitTestForm(e.position().x(), e.position().y()) == pressed_;
-  if (last) captured_ = nullptr;
-  c->RaiseMouseUp(button, ShiftBitsFor(e.modifiers()), at.x(), at.y());
-  // pressed_ is cleared when its control is unloaded by the MouseUp handler.
-  Control* target = clicked ? pressed_ : nullptr;
-  if (last) pressed_ = nullptr;
-  if (target) target->RaiseClick();
+  form_.Pointer().Release(e.position().x(), e.position().y(), ButtonFor(e.button()),
+                          ButtonsFor(e.buttons()), ShiftBitsFor(e.modifiers()));
 }
 
 void QtFormView::MouseMoved(QMouseEvent& e) {
-  auto [c, at] = Locate(e.position(), true);
-  c->RaiseMouseMove(ButtonsFor(e.buttons()), ShiftBitsFor(e.modifiers()), at.x(), at.y());
-  const Control* under = form_.HitTestForm(e.position().x(), e.position().y());
-  const bool hand = under->MousePointer() == kPointerCustom;
+  const double x = e.position().x();
+  const double y = e.position().y();
+  form_.Pointer().Move(x, y, ButtonsFor(e.buttons()), ShiftBitsFor(e.modifiers()));
+  const bool hand = form_.Pointer().Under(x, y)->MousePointer() == kPointerCustom;
   if (hand != (window_->cursor().shape() == HandCursor().shape())) {
     window_->setCursor(hand ? HandCursor() : QCursor(Qt::ArrowCursor));
   }
 }
 
 bool QtFormView::ToolTipAt(QPoint pos, QPoint globalPos) {
-  const Control* c = form_.HitTestForm(pos.x(), pos.y());
+  const Control* c = form_.Pointer().Under(pos.x(), pos.y());
   if (c->ToolTipText().empty()) return false;
   QToolTip::showText(globalPos, QString::fromStdString(c->ToolTipText()), window_,
                      SnapRect(c->AbsoluteRectPx()));

@@ -4,10 +4,8 @@
 #pragma once
 
 #include <QPoint>
-#include <QPointF>
 #include <deque>
 #include <unordered_map>
-#include <utility>
 #include <vector>
 
 #include "platform/form.h"
@@ -67,7 +65,6 @@ class QtFormView : public FormView {
   void NativeFocused(Control& c);
   int TextKeyPress(Control& c, int keyAscii);
 
-  std::pair<Control*, QPointF> Locate(QPointF pos, bool captured);
   Native* EnsureNative(Control& c);
   void SyncNative(Control& c, Native& n);
   void SyncDescendants(const Container& box);
@@ -78,8 +75,6 @@ class QtFormView : public FormView {
   FormWindow* window_;  // deleted later: it may be destroyed from inside its own event
   std::unordered_map<const Control*, Native> natives_;
   std::vector<QWidget*> stacking_;
-  Control* captured_ = nullptr;  // receives the pointer until every button is released
-  Control* pressed_ = nullptr;   // a release over it is a click
   int appliedFlags_ = -1;
   int appliedOpacity_ = 255;
   const PictureData* appliedIcon_ = nullptr;
