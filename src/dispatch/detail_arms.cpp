@@ -18,6 +18,7 @@
 #include "services/codes.h"
 #include "services/helpers.h"
 #include "services/pictures.h"
+#include "services/text_numbers.h"
 #include "state/link_state.h"
 #include "state/props_state.h"
 #include "state/table_state.h"
@@ -167,11 +168,7 @@ void ResetForGame() {
 Integer AvatarIndex(const std::string& face) {
   const std::u32string code = plat::Utf8ToCodePoints(face);
   if (code.size() != 2 && code.size() != 3) return 0;
-  int number = 0;
-  for (std::size_t i = 1; i < code.size(); ++i) {
-    if (code[i] < U'0' || code[i] > U'9') return 0;
-    number = number * 10 + static_cast<int>(code[i] - U'0');
-  }
+  const long number = DigitsValue(plat::CodePointsToUtf8(code.substr(1)), 2).value_or(0);
   if (number == 0) return 0;
   Integer n = static_cast<Integer>(number - 1);
   if (n >= 10) n = 0;

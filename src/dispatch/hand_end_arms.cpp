@@ -5,7 +5,6 @@
 
 #include "dispatch/arms.h"
 #include "net/frame_reads.h"
-#include "net/frame_text.h"
 #include "props/props_component.h"
 #include "results/hand_records.h"
 #include "results/result_windows.h"
@@ -13,6 +12,7 @@
 #include "services/codes.h"
 #include "services/helpers.h"
 #include "services/pictures.h"
+#include "services/text_numbers.h"
 #include "state/link_state.h"
 #include "state/props_state.h"
 #include "state/table_state.h"
@@ -26,7 +26,7 @@ constexpr int kTotalTop = 23;
 constexpr int kCappedOffset = 24;  // 1 or more: the seat reached the coin cap
 constexpr int kRateOffset = 26;
 constexpr int kRateTextFirst = 27;  // 27..46; a lead byte at 46 takes byte 47
-constexpr int kRateTextEnd = 47;
+constexpr int kRateTextLast = 46;
 constexpr Integer kTotalAsSent = 1;  // value(1): 1 as sent, 0 negated; only 1 brings the text
 constexpr Integer kSeats = 4;
 // Instruction 17.
@@ -54,30 +54,9 @@ Double HandTotal() {
   return negative ? -(t + 1) : t;
 }
 
-// A zero byte is a character of the text: the text is not cut there.
-std::string RateText() {
-  std::string s;
-  for (int p = kRateTextFirst; p < kRateTextEnd;) {
-    if (Msg(p) < 0x80) {
-      s += Msg(p) == 0 ? std::string(1, '\0') : ByteChar(Msg(p));
-      p += 1;
-    } else {
-      s += PairChar(Msg(p), Msg(p + 1));
-      p += 2;
-    }
-  }
-  return s;
-}
-
 // Mended: an empty or non-numeric avatar number ended the program; it shows avatar 0.
 Integer PicIndexNumber(const std::string& text) {
-  if (text.empty() || text.size() > 4) return 0;
-  Integer n = 0;
-  for (char c : text) {
-    if (c < '0' || c > '9') return 0;
-    n = static_cast<Integer>(n * 10 + (c - '0'));
-  }
-  return n;
+  return static_cast<Integer>(DigitsValue(text, 4).value_or(0));
 }
 
 void HandToPlugin() {
@@ -161,7 +140,9 @@ void OnHandEnd(InstrRecord& info) {
     if (AllTotalsZero()) DrawnHand();
   }
   g_rate = Msg(kRateOffset);
-  if (info.value(1) == kTotalAsSent) g_rateText = RateText();
+  // A zero byte is a character of the text: the text is not cut there.
+  if (info.value(1) == kTotalAsSent)
+    g_rateText = GbkFieldTextWithNul(Msg, kRateTextFirst, kRateTextLast);
 }
 
 void OnSeatResult(InstrRecord& info) {

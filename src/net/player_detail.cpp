@@ -4,12 +4,13 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <optional>
 
 #include "net/frame_reads.h"
-#include "net/frame_text.h"
 #include "results/result_windows.h"
 #include "services/pictures.h"
 #include "services/sound.h"
+#include "services/text_numbers.h"
 #include "state/table_state.h"
 #include "table/table_layout.h"
 #include "ui/main_form.h"
@@ -20,10 +21,10 @@ namespace {
 struct Area {
   int first, last;
 };
-constexpr Area kUsername{16, 47};
-constexpr Area kFace{48, 63};
+constexpr Area kUsername{16, 47};  // GBK, single and double bytes mixed
+constexpr Area kFace{48, 63};      // "m" or "w" and a digit
 constexpr int kSex = 64;
-constexpr Area kLocation{72, 79};
+constexpr Area kLocation{72, 79};  // double-byte characters, as are the title and name tag
 constexpr Area kScore{80, 87};
 constexpr Area kCredit{88, 95};
 constexpr Area kUcoin{96, 103};
@@ -34,37 +35,11 @@ constexpr Area kWinCount{160, 163};
 constexpr Area kLoseCount{164, 167};
 constexpr Area kUserKey{168, 183};
 constexpr Area kNameTag{184, 207};
-constexpr Area kVoiceDialect{210, 217};
+constexpr Area kVoiceDialect{210, 217};  // any bytes, as is the code; VoiceFile checks them
 constexpr Area kVoiceCode{218, 225};
 constexpr Area kUserId{226, 233};
 
 constexpr Integer kWallSize = 146;
-
-std::string ByteText(const WireFrame& f, Area a) {
-  return ByteFieldText(f, a.first, a.last);
-}
-
-std::string PairText(const WireFrame& f, Area a) {
-  std::string s;
-  for (int i = a.first; i + 1 <= a.last && f(i) != 0; i += 2)
-    s += PairChar(f(i), f(i + 1));
-  return s;
-}
-
-// A byte below 128 is a character; 128 or more starts a pair, except in the last byte.
-std::string MixedText(const WireFrame& f, Area a) {
-  std::string s;
-  for (int i = a.first; i <= a.last && f(i) != 0;) {
-    if (f(i) < 0x80 || i == a.last) {
-      s += ByteChar(f(i));
-      i += 1;
-    } else {
-      s += PairChar(f(i), f(i + 1));
-      i += 2;
-    }
-  }
-  return s;
-}
 
 Long NonNegativeMod(Long a, Long m) {
   const Long r = a % m;
@@ -73,8 +48,10 @@ Long NonNegativeMod(Long a, Long m) {
 
 // The watch-mode avatar: (second character) - 1, plus 5 for a "w" face.
 Integer AvatarNumber(const std::string& face) {
-  if (face.size() < 2 || face[1] < '0' || face[1] > '9') return 0;
-  const Integer n = static_cast<Integer>(face[1] - '0' - 1 + (face[0] == 'w' ? 5 : 0));
+  if (face.size() < 2) return 0;
+  const std::optional<long> digit = DigitsValue(face.substr(1, 1), 1);
+  if (!digit) return 0;
+  const Integer n = static_cast<Integer>(*digit - 1 + (face[0] == 'w' ? 5 : 0));
   return n >= 0 && n <= 19 ? n : 0;
 }
 
@@ -97,23 +74,23 @@ int SeatFrom(Byte s, Byte u) {
 // Mended: a count whose top byte was 128 or more overflowed and ended the program; the
 // counts are read as the signed 32-bit numbers they are.
 void ReadPlayerDetail(PlayerDetail& rec, const WireFrame& frame) {
-  rec.userKey = ByteText(frame, kUserKey);
-  rec.username = MixedText(frame, kUsername);  // GBK, mixed single and double bytes
-  rec.face = ByteText(frame, kFace);           // "m" or "w" and a digit
+  rec.userKey = ByteFieldText(frame, kUserKey.first, kUserKey.last);
+  rec.username = GbkFieldTextInside(frame, kUsername.first, kUsername.last);
+  rec.face = ByteFieldText(frame, kFace.first, kFace.last);
   if (rec.face.empty()) rec.face = "m1";
   rec.sex = frame(kSex);  // 0..255, not 0 for male
-  rec.location = PairText(frame, kLocation);
+  rec.location = PairFieldText(frame, kLocation.first, kLocation.last);
   rec.score = UnsignedLE64(frame, kScore.first);  // 0..2^64-1
   rec.credit = UnsignedLE64(frame, kCredit.first);
   rec.ucoin = UnsignedLE64(frame, kUcoin.first);
-  rec.extraText = PairText(frame, kExtraText);
+  rec.extraText = PairFieldText(frame, kExtraText.first, kExtraText.last);
   rec.loginCount = SignedLE32(frame, kLoginCount.first);  // -2^31..2^31-1 each
   rec.dropCount = SignedLE32(frame, kDropCount.first);
   rec.winCount = SignedLE32(frame, kWinCount.first);
   rec.loseCount = SignedLE32(frame, kLoseCount.first);
-  rec.nameTag = PairText(frame, kNameTag);
-  rec.voiceDialect = ByteText(frame, kVoiceDialect);  // any bytes; VoiceFile checks them
-  rec.voiceCode = ByteText(frame, kVoiceCode);
+  rec.nameTag = PairFieldText(frame, kNameTag.first, kNameTag.last);
+  rec.voiceDialect = ByteFieldText(frame, kVoiceDialect.first, kVoiceDialect.last);
+  rec.voiceCode = ByteFieldText(frame, kVoiceCode.first, kVoiceCode.last);
   rec.userId = UnsignedLE64(frame, kUserId.first);
 }
 

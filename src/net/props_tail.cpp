@@ -1,9 +1,7 @@
 // The props pump, the pending result and the chest countdown.
 #include "net/props_tail.h"
 
-#include <cctype>
 #include <cmath>
-#include <cstdlib>
 #include <optional>
 #include <string>
 
@@ -12,6 +10,7 @@
 #include "props/props_component.h"
 #include "props/props_display.h"
 #include "results/score_sheet.h"
+#include "services/text_numbers.h"
 #include "state/link_state.h"
 #include "state/props_state.h"
 #include "ui/main_form.h"
@@ -25,34 +24,8 @@ constexpr Long kScoreReady = 1;
 constexpr Integer kChestTicksPerSecond = 20;
 constexpr Integer kLastKeyCode = 255;
 
-// The numeric value of a text as the original read it: blanks skipped, then the longest
-// leading number (sign, digits, one point); none is 0. *whole tells whether only blanks
-// follow it.
-double LeadingNumber(const std::string& text, bool* whole = nullptr) {
-  std::size_t i = 0;
-  while (i < text.size() && text[i] == ' ')
-    ++i;
-  const std::size_t start = i;
-  if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
-  bool digits = false, point = false;
-  for (; i < text.size(); ++i) {
-    if (std::isdigit(static_cast<unsigned char>(text[i]))) {
-      digits = true;
-    } else if (text[i] == '.' && !point) {
-      point = true;
-    } else {
-      break;
-    }
-  }
-  if (whole) *whole = digits && text.find_first_not_of(' ', i) == std::string::npos;
-  if (!digits) return 0;
-  // strtod: an overlong number becomes infinite instead of raising.
-  return std::strtod(text.substr(start, i - start).c_str(), nullptr);
-}
-
-// That value rounded into a 16-bit integer; nothing when it does not fit.
-std::optional<Integer> TextToInteger(const std::string& text, bool* whole = nullptr) {
-  const double v = LeadingNumber(text, whole);
+// A number rounded into a 16-bit integer; nothing when it does not fit.
+std::optional<Integer> IntegerIfFits(double v) {
   if (!(std::abs(v) < 32767.5)) return std::nullopt;
   return RoundToInteger(v);
 }
@@ -84,22 +57,23 @@ void HandleItem() {
     case PROPSEND_WHISPER: {
       // Mended here and below: a number too large for 16 bits ended the program; the item is
       // dropped.
-      const std::optional<Integer> s = TextToInteger(g_propText);
+      const std::optional<Integer> s = IntegerIfFits(LeadingNumber(g_propText));
       if (s && *s >= 1 && *s <= 3) Tou_Click(*s);
       return;
     }
     case PROPSEND_KEY: {
       // Mended: any text was pressed as a key, and an overlong number ended the program; only
       // a number that is a key code (0..255) is pressed now.
-      bool number = false;
-      const std::optional<Integer> k = TextToInteger(g_propText, &number);
-      if (!number || !k || *k < 0 || *k > kLastKeyCode) return;
+      const std::optional<double> number = WholeNumber(g_propText);
+      if (!number) return;
+      const std::optional<Integer> k = IntegerIfFits(*number);
+      if (!k || *k < 0 || *k > kLastKeyCode) return;
       Integer key = *k;
       Pic1_KeyDown(key, 0);
       return;
     }
     case PROPSEND_CARD: {
-      const std::optional<Integer> s = TextToInteger(g_propText);
+      const std::optional<Integer> s = IntegerIfFits(LeadingNumber(g_propText));
       if (s && *s >= 0 && *s <= 3) Tou_MouseMove(*s, 0, 0, 0, 0);
       return;
     }

@@ -3,7 +3,6 @@
 
 #include "chat/chat.h"
 #include "net/frame_reads.h"
-#include "net/frame_text.h"
 #include "net/player_detail.h"
 #include "platform/platform.h"
 #include "platform/text.h"
@@ -65,14 +64,6 @@ bool IsPropsMessage() {
   return mark == kPropsMarkFrame || mark == kPropsMarkBody;
 }
 
-std::string ChatText() {
-  int end = kChatTextOffset;
-  while (end < kChatTextOffset + kChatTextBytes && Msg(end) != 0)
-    end += Msg(end) < 0x80 ? 1 : 2;
-  return GbkTextToNul(Msg.Raw().data() + kChatTextOffset,
-                      static_cast<std::size_t>(end - kChatTextOffset));
-}
-
 void ReplaceAll(std::string& text, const std::string& from, const std::string& to) {
   for (std::size_t at = text.find(from); at != std::string::npos;
        at = text.find(from, at + to.size()))
@@ -114,7 +105,7 @@ void ShowChatFrame() {
     if (PropsActive()) Prop_GameDll->Rec_MSG(Msg);
     return;
   }
-  std::string text = ChatText();
+  std::string text = GbkRunText(Msg, kChatTextOffset, kChatTextOffset + kChatTextBytes - 1);
   Rinfo.seat = static_cast<Byte>(RelativeSeat(Rinfo.seat));
 
   const bool phrase = Rinfo.value(0) == kTextPhrases || Rinfo.value(0) == kVoicePhrases;

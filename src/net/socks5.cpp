@@ -2,6 +2,7 @@
 #include "net/socks5.h"
 
 #include <algorithm>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -9,6 +10,7 @@
 #include "net/rings.h"
 #include "platform/platform.h"
 #include "platform/text.h"
+#include "services/text_numbers.h"
 #include "state/link_state.h"
 #include "ui/main_form.h"
 
@@ -103,11 +105,9 @@ plat::Bytes AuthRequest() {
 
 // Field i (0..3) of the dotted server address; 0 when it is missing or not 0..255.
 Byte AddressPart(const std::vector<std::string>& parts, std::size_t i) {
-  if (i >= parts.size() || parts[i].empty() || parts[i].size() > 3) return 0;
-  if (!std::all_of(parts[i].begin(), parts[i].end(), [](char c) { return c >= '0' && c <= '9'; }))
-    return 0;
-  const int v = std::stoi(parts[i]);
-  return v <= 255 ? static_cast<Byte>(v) : 0;
+  if (i >= parts.size()) return 0;
+  const std::optional<long> v = DigitsValue(parts[i], 3);
+  return v && *v <= 255 ? static_cast<Byte>(*v) : 0;
 }
 
 plat::Bytes ConnectRequest() {

@@ -2,8 +2,7 @@
 // and the connection, in the order the hall and the server rely on.
 #include "net/startup.h"
 
-#include <cctype>
-#include <cstdlib>
+#include <optional>
 #include <string>
 
 #include "net/hall_link.h"
@@ -17,6 +16,7 @@
 #include "props/props_component.h"
 #include "services/pictures.h"
 #include "services/sound.h"
+#include "services/text_numbers.h"
 #include "state/link_state.h"
 #include "state/props_state.h"
 #include "state/table_state.h"
@@ -61,24 +61,12 @@ std::string Trim(const std::string& s) {
   return s.substr(first, s.find_last_not_of(' ') - first + 1);
 }
 
-// The number a whole text stands for (blanks around it allowed); anything else fails, as
-// the original's conversions did.
+// A field that must be a number (blanks around it allowed); anything else fails, as the
+// original's conversions did.
 double Number(const std::string& field) {
-  const std::string t = Trim(field);
-  std::size_t i = 0;
-  if (i < t.size() && (t[i] == '+' || t[i] == '-')) ++i;
-  bool digits = false, point = false;
-  for (; i < t.size(); ++i) {
-    if (std::isdigit(static_cast<unsigned char>(t[i]))) {
-      digits = true;
-    } else if (t[i] == '.' && !point) {
-      point = true;
-    } else {
-      Fail("not a number: " + field);
-    }
-  }
-  if (!digits) Fail("not a number: " + field);
-  return std::strtod(t.c_str(), nullptr);
+  const std::optional<double> v = WholeNumber(field);
+  if (!v) Fail("not a number: " + field);
+  return *v;
 }
 
 Integer IntegerField(const std::string& field) {
@@ -93,25 +81,6 @@ Long PortField(const std::string& field, Long first) {
   const Long port = RoundToLong(v);
   if (port < first || port > kLastPort) Fail("port out of range: " + field);
   return port;
-}
-
-// The numeric value of a text's leading number, 0 when it has none (field 11).
-double LeadingValue(const std::string& field) {
-  const std::string t = Trim(field);
-  std::size_t i = 0;
-  if (i < t.size() && (t[i] == '+' || t[i] == '-')) ++i;
-  bool point = false;
-  std::size_t digits = 0;
-  for (; i < t.size(); ++i) {
-    if (std::isdigit(static_cast<unsigned char>(t[i]))) {
-      ++digits;
-    } else if (t[i] == '.' && !point) {
-      point = true;
-    } else {
-      break;
-    }
-  }
-  return digits == 0 ? 0 : std::strtod(t.substr(0, i).c_str(), nullptr);
 }
 
 std::string ProxyText(const std::string& field) {
@@ -208,7 +177,7 @@ void StoreField(MainFormT& f, int n, const std::string& text) {
       g_proxyPass = ProxyText(text);
       break;
     case 11:
-      if (LeadingValue(text) == 1) g_bOwnCaption = TRUE16;
+      if (LeadingNumber(text) == 1) g_bOwnCaption = TRUE16;
       break;
     case 12:
       g_hallCaption = text;

@@ -1,12 +1,12 @@
 // Picture id tables, the tile picture rule and picture loading.
 #include "services/pictures.h"
 
-#include <charconv>
 #include <climits>
 
 #include "platform/form.h"
 #include "platform/platform.h"
 #include "services/codes.h"
+#include "services/text_numbers.h"
 #include "state/link_state.h"
 #include "ui/main_form.h"
 
@@ -85,10 +85,7 @@ Integer PaiPictureIndex(Integer tile, Integer view) {
 }
 
 long GifId(const std::string& text) {
-  long id = 0;
-  auto [end, err] = std::from_chars(text.data(), text.data() + text.size(), id);
-  if (err != std::errc() || end != text.data() + text.size()) return 0;
-  return id;
+  return WholeInteger(text).value_or(0);
 }
 
 Integer LoadGifResource(long id, const std::string& kind, plat::Control& target) {

@@ -1,12 +1,11 @@
 // The sound settings window.
 #include "ui/vos_set.h"
 
-#include <charconv>
-
 #include "platform/platform.h"
 #include "props/props_component.h"
 #include "services/pictures.h"
 #include "services/sound.h"
+#include "services/text_numbers.h"
 #include "state/table_state.h"
 
 namespace {
@@ -18,16 +17,6 @@ constexpr long kLocalDialectGif = 137;  // the same picture as g_switchGif(7)
 
 constexpr double kSwitchWidth = 65;
 constexpr double kSwitchHeight = 30;
-
-// The numeric value of a voice code, as a numeric conversion reads it: leading blanks,
-// then digits; 0 when there are none.
-long CodeValue(const std::string& code) {
-  const std::size_t start = code.find_first_not_of(' ');
-  if (start == std::string::npos) return 0;
-  long value = 0;
-  std::from_chars(code.data() + start, code.data() + code.size(), value);
-  return value;
-}
 
 }  // namespace
 
@@ -105,7 +94,7 @@ void VosSet::SwitchDialect(bool numericCodeTest) {
   for (Integer k = 0; k <= 3; ++k) {
     PlayerDetail& d = Detail(k);
     d.voiceDialect = "00";
-    const bool code20 = numericCodeTest ? CodeValue(d.voiceCode) == 20 : d.voiceCode == "20";
+    const bool code20 = numericCodeTest ? LeadingInteger(d.voiceCode) == 20 : d.voiceCode == "20";
     if (code20 && d.sex == 1) d.voiceCode = "30";
   }
   LoadGifResource(kLocalDialectGif, "GIF", Command2(3));
