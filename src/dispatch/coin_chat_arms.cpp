@@ -1,7 +1,7 @@
 // The arms of the coin changes (instructions 91 and 92) and of the chat line (19).
 #include "dispatch/arms.h"
 #include "net/frame_reads.h"
-#include "net/player_detail.h"
+#include "services/text_numbers.h"
 #include "state/table_state.h"
 #include "ui/main_form.h"
 

@@ -6,7 +6,6 @@
 #include <string>
 
 #include "dispatch/arms.h"
-#include "dispatch/departures.h"
 #include "dispatch/instructions.h"
 #include "net/frame_reads.h"
 #include "net/hall_link.h"
@@ -22,6 +21,7 @@
 #include "state/link_state.h"
 #include "state/props_state.h"
 #include "state/table_state.h"
+#include "table/form_layout.h"
 #include "table/table_canvas.h"
 #include "table/table_layout.h"
 #include "table/table_reset.h"

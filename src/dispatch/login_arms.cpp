@@ -3,8 +3,8 @@
 #include <string>
 
 #include "dispatch/arms.h"
-#include "dispatch/departures.h"
 #include "dispatch/instructions.h"
+#include "net/exit_dialogs.h"
 #include "net/frame_reads.h"
 #include "net/hall_link.h"
 #include "platform/failure.h"

@@ -5,6 +5,7 @@
 
 #include "dispatch/arms.h"
 #include "dispatch/departures.h"
+#include "net/exit_dialogs.h"
 #include "net/table_reset.h"
 #include "props/props_component.h"
 #include "results/result_windows.h"
@@ -12,6 +13,7 @@
 #include "services/helpers.h"
 #include "state/link_state.h"
 #include "state/table_state.h"
+#include "table/form_layout.h"
 #include "ui/main_form.h"
 
 namespace {

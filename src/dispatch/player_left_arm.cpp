@@ -11,6 +11,7 @@
 #include "services/helpers.h"
 #include "state/link_state.h"
 #include "state/table_state.h"
+#include "table/form_layout.h"
 #include "ui/main_form.h"
 
 namespace {

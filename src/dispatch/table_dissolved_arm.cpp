@@ -5,6 +5,7 @@
 
 #include "dispatch/arms.h"
 #include "dispatch/departures.h"
+#include "net/exit_dialogs.h"
 #include "platform/form.h"
 #include "platform/platform.h"
 #include "props/props_component.h"

@@ -5,12 +5,12 @@
 #include <string>
 
 #include "dispatch/arms.h"
-#include "dispatch/departures.h"
 #include "net/frame_reads.h"
 #include "net/hall_link.h"
 #include "services/codes.h"
 #include "state/link_state.h"
 #include "state/table_state.h"
+#include "table/form_layout.h"
 #include "ui/main_form.h"
 
 namespace {

@@ -10,13 +10,13 @@
 #include "state/link_state.h"
 #include "table/table_canvas.h"
 #include "table/table_reset.h"
+#include "ui/dialog_placement.h"
 #include "ui/main_form.h"
 
 namespace {
 
 constexpr double kDialogWidthPx = 300;
 constexpr double kDialogHeightPx = 180;
-constexpr int kAlpha = 200;
 
 // Dark text on the dialog's cream panel; the warning in red.
 constexpr plat::Colour kText = plat::RgbColour(0x3A, 0x24, 0x10);
@@ -57,14 +57,6 @@ void CloseForHall(plat::Form& dialog) {
 }
 
 }  // namespace
-
-void PlaceDialog(plat::Form& dialog, bool topMost) {
-  dialog.SetOpacity(kAlpha);
-  const MainFormT& main = MainForm();
-  dialog.Move(main.Left() + (main.Width() - dialog.Width()) / 2,
-              main.Top() + (main.Height() - dialog.Height()) / 2, dialog.Width(), dialog.Height());
-  if (topMost) dialog.SetTopMost(true);
-}
 
 frmExit::frmExit()
     : plat::Form("frmExit"),
@@ -153,4 +145,13 @@ void frmOtherExit::imgCancel_Click() {
 
 void frmOtherExit::imgOK_Click() {
   CloseForHall(*this);
+}
+
+void ShowNotice(const std::string& text) {
+  frmOtherExit& notice = plat::TheForm<frmOtherExit>();
+  notice.Label1.SetCaption(text);
+  notice.SetTopMost(true);
+  // Again at every notice: the main window may have moved since the dialog was loaded.
+  CentreOnMainForm(notice);
+  notice.Show();
 }

@@ -3,6 +3,8 @@
 // to the hall when the table is left.
 #pragma once
 
+#include <string>
+
 #include "platform/controls.h"
 #include "platform/form.h"
 
@@ -33,6 +35,6 @@ class frmOtherExit : public plat::Form {
   void imgOK_Click();
 };
 
-// The small dialogs' common look: layered with alpha 200 and centred over the main
-// window; a notice is also kept above other windows.
-void PlaceDialog(plat::Form& dialog, bool topMost);
+// frmOtherExit with the text, kept above other windows, centred over the main window and
+// shown; its load has already ended the stay at the table.
+void ShowNotice(const std::string& text);

@@ -1,15 +1,12 @@
 // Player-detail decoding.
 #include "net/player_detail.h"
 
-#include <algorithm>
-#include <cmath>
-#include <cstdio>
 #include <optional>
+#include <string>
 
 #include "net/frame_reads.h"
 #include "results/result_windows.h"
 #include "services/pictures.h"
-#include "services/sound.h"
 #include "services/text_numbers.h"
 #include "state/table_state.h"
 #include "table/table_layout.h"
@@ -53,12 +50,6 @@ Integer AvatarNumber(const std::string& face) {
   if (!digit) return 0;
   const Integer n = static_cast<Integer>(*digit - 1 + (face[0] == 'w' ? 5 : 0));
   return n >= 0 && n <= 19 ? n : 0;
-}
-
-bool IsAsciiAlnum(const std::string& s) {
-  return std::all_of(s.begin(), s.end(), [](char c) {
-    return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
-  });
 }
 
 // Step 2: the relative seat of seat bits s from the watched player's u; -1 for none.
@@ -149,19 +140,4 @@ void SeatWatchedPlayers() {
     form.Cash(i).SetCaption(NumberText(d.ucoin) + "金币");
     form.Level(i).SetCaption(d.extraText);
   }
-}
-
-// Mended: the server's dialect and voice codes went into the path as they came, so a code
-// could lead the path out of the voice folder; only letters and digits make a name.
-std::string VoiceFile(const PlayerDetail& d, const std::string& ending) {
-  if (!IsAsciiAlnum(d.voiceDialect) || !IsAsciiAlnum(d.voiceCode)) return "";
-  return g_voicePath + "v" + d.voiceDialect + d.voiceCode + std::to_string(d.sex) +
-         std::to_string(d.voiceFlag) + ending;
-}
-
-std::string NumberText(Double v) {
-  if (std::fabs(v) < 1e15 && v == std::floor(v)) return std::to_string(static_cast<long long>(v));
-  char buffer[32];
-  std::snprintf(buffer, sizeof buffer, "%.15G", v);
-  return buffer;
 }

@@ -1,5 +1,5 @@
-// Player-detail frames: decoding one into a PlayerDetail, seating the four players of a
-// watched table, and the voice-file name of a player.
+// Player-detail frames: decoding one into a PlayerDetail and seating the four players of a
+// watched table.
 #pragma once
 
 #include <string>
@@ -18,9 +18,3 @@ void ClearTableFields(PlayerDetail& rec);
 // seats everyone relative to him, marks the dealer, sets the wall start and shows the
 // four avatars, names, coins and titles.
 void SeatWatchedPlayers();
-// The player's voice file: g_voicePath & "v" & dialect & code & sex & flag & ending.
-// Empty (play nothing) when the dialect or voice code is not ASCII letters and digits.
-std::string VoiceFile(const PlayerDetail& d, const std::string& ending);
-// A number as the original wrote it in text (coin labels): whole numbers below 10^15 in
-// full, others with 15 significant digits.
-std::string NumberText(Double v);

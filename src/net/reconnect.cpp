@@ -13,6 +13,7 @@
 #include "state/link_state.h"
 #include "table/table_canvas.h"
 #include "table/table_reset.h"
+#include "ui/dialog_placement.h"
 #include "ui/main_form.h"
 
 namespace {

@@ -3,7 +3,6 @@
 
 #include "chat/chat.h"
 #include "net/frame_reads.h"
-#include "net/player_detail.h"
 #include "platform/platform.h"
 #include "platform/text.h"
 #include "props/props_component.h"
@@ -11,6 +10,7 @@
 #include "services/sound.h"
 #include "state/table_state.h"
 #include "ui/main_form.h"
+#include "ui/ticker.h"
 
 namespace {
 
@@ -151,22 +151,4 @@ void TakeToken() {
   if (Msg(kCmdOffset) == INS_RECONNECT_RESULT) return;
   g_token(0) = Msg(kTokenOffset);
   g_token(1) = Msg(kTokenOffset + 1);
-}
-
-void AddTickerLine(const std::string& text) {
-  plat::ListBox& upper = MainForm().Sysmsg(0);
-  plat::ListBox& lower = MainForm().Sysmsg(1);
-  if (lower.ListCount() > 0) {
-    const std::string previous = lower.List(0);
-    upper.Clear();
-    upper.AddItem(previous);
-    lower.Clear();
-    lower.AddItem(text);
-  } else if (upper.ListCount() > 0) {
-    lower.Clear();
-    lower.AddItem(text);
-  } else {
-    upper.Clear();
-    upper.AddItem(text);
-  }
 }

@@ -3,8 +3,6 @@
 // bubbles and props messages of instruction 19.
 #pragma once
 
-#include <string>
-
 #include "net/rings.h"
 
 // Copies the frame at g_recvRead into Msg, parses its header into Rinfo and moves the read
@@ -13,5 +11,3 @@ void RecvFrame(FrameRing& ring);
 // Takes the echo token of Msg into g_token, except from instruction 29. The dispatcher's
 // first step for every frame.
 void TakeToken();
-// Puts a line into the two-line ticker Sysmsg(0..1), the newer line below the older one.
-void AddTickerLine(const std::string& text);

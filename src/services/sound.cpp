@@ -1,7 +1,19 @@
 // Sound playback on the platform's sound device.
 #include "services/sound.h"
 
+#include <algorithm>
+
 #include "platform/platform.h"
+
+namespace {
+
+bool IsAsciiAlnum(const std::string& s) {
+  return std::all_of(s.begin(), s.end(), [](char c) {
+    return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+  });
+}
+
+}  // namespace
 
 plat::Bounded<std::string, 1, 6> g_wavePath;
 std::string g_voicePath;
@@ -24,6 +36,14 @@ void InitSoundPaths() {
   for (long i = 1; i <= 6; ++i)
     g_wavePath(i) = music + kFiles[i - 1];
   g_voicePath = LocalVoiceFolder();
+}
+
+// Mended: the server's dialect and voice codes went into the path as they came, so a code
+// could lead the path out of the voice folder; only letters and digits make a name.
+std::string VoiceFile(const PlayerDetail& d, const std::string& ending) {
+  if (!IsAsciiAlnum(d.voiceDialect) || !IsAsciiAlnum(d.voiceCode)) return "";
+  return g_voicePath + "v" + d.voiceDialect + d.voiceCode + std::to_string(d.sex) +
+         std::to_string(d.voiceFlag) + ending;
 }
 
 void InitDirectSound() {

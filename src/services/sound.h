@@ -1,10 +1,12 @@
-// Sound playback: the paths of the sound and voice files, the three sound switches and
-// the one sound buffer that every effect, voice and the looped tune go through.
+// Sound playback: the paths of the sound and voice files, a player's voice-file name, the
+// three sound switches and the one sound buffer that every effect, voice and the looped
+// tune go through.
 #pragma once
 
 #include <string>
 
 #include "platform/bounded.h"
+#include "state/records.h"
 #include "state/types.h"
 
 // 1 majiang.wav (the tune, looped), 2 dapai.wav (discard), 3 qupai.wav (deal),
@@ -19,6 +21,10 @@ extern Integer g_bSound;    // all sounds are on; every caller tests it before P
 // The two voice folders of the program folder.
 std::string LocalVoiceFolder();
 std::string MandarinVoiceFolder();
+
+// The player's voice file: g_voicePath & "v" & dialect & code & sex & flag & ending.
+// Empty (play nothing) when the dialect or voice code is not ASCII letters and digits.
+std::string VoiceFile(const PlayerDetail& d, const std::string& ending);
 
 // Fills g_wavePath and chooses the local-dialect voices.
 void InitSoundPaths();

@@ -1,7 +1,9 @@
-// Numbers read from text.
+// Numbers read from text and written as text.
 #include "services/text_numbers.h"
 
 #include <charconv>
+#include <cmath>
+#include <cstdio>
 #include <limits>
 #include <system_error>
 
@@ -103,4 +105,11 @@ std::optional<long> DigitsValue(const std::string& text, std::size_t maxDigits) 
     value = value * 10 + (c - '0');
   }
   return value;
+}
+
+std::string NumberText(Double v) {
+  if (std::fabs(v) < 1e15 && v == std::floor(v)) return std::to_string(static_cast<long long>(v));
+  char buffer[32];
+  std::snprintf(buffer, sizeof buffer, "%.15G", v);
+  return buffer;
 }

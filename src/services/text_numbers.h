@@ -1,13 +1,15 @@
-// Numbers read from text, each by a named rule. Every caller keeps the rule it was written
-// against: the command line wants a whole number, the props plug-in's items are read from
-// their leading number, a voice code is compared by its leading integer, a picture id must
-// be an integer throughout, and avatar codes and dotted addresses are short runs of digits.
-// A blank is the space character only.
+// Numbers read from text, each by a named rule, and the one way a number is written as
+// text. Every caller keeps the rule it was written against: the command line wants a whole
+// number, the props plug-in's items are read from their leading number, a voice code is
+// compared by its leading integer, a picture id must be an integer throughout, and avatar
+// codes and dotted addresses are short runs of digits. A blank is the space character only.
 #pragma once
 
 #include <cstddef>
 #include <optional>
 #include <string>
+
+#include "state/types.h"
 
 // The whole text is one number: blanks, an optional sign (+ or -), digits with at most one
 // decimal point and at least one digit, blanks. Nothing for any other text (a second
@@ -30,3 +32,7 @@ std::optional<long> WholeInteger(const std::string& text);
 // The text is 1 to maxDigits ASCII digits and nothing else (no sign, no blanks): their
 // value. Nothing for any other text. maxDigits is at most 9, so the value always fits.
 std::optional<long> DigitsValue(const std::string& text, std::size_t maxDigits);
+
+// A number as the original wrote it in text (coin labels): whole numbers below 10^15 in
+// full, others with 15 significant digits.
+std::string NumberText(Double v);

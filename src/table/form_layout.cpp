@@ -364,3 +364,21 @@ void InitFormLayout2() {
   g_wealth.Fill(0);
   g_wealthText = "";
 }
+
+void PlaceWealthLabel(Long n, Integer largeShift) {
+  plat::Label& label = MainForm().lbwealth;
+  const double sx = g_scaleX;
+  const double sy = g_scaleY;
+  // The sums are 16-bit, as the design origin is.
+  const double left = ToInteger(g_infoX + 56) * sx;
+  const double top = ToInteger(608 - g_infoY) * sy;
+  const bool large = n >= kLargeWealth;
+  label.SetFontSize(large ? 13 : 18);
+  if (sx < 1.0) {
+    // 10 and 8 are added after scaling.
+    label.SetLeft(large ? left - 4 * sx + 10 : left + 8);
+  } else {
+    label.SetLeft(large ? left - largeShift * sx : left);
+  }
+  label.SetTop(large ? top + 3 * sy : top);
+}

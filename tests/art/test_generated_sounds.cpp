@@ -5,7 +5,6 @@
 #include <string>
 #include <vector>
 
-#include "net/player_detail.h"
 #include "platform/wav.h"
 #include "services/sound.h"
 #include "state/records.h"

@@ -1,5 +1,5 @@
 // Sound playback: one buffer for everything, the tune ended by any other sound, volume
-// bounds and a missing device or file.
+// bounds, a missing device or file, and the voice-file name.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -111,6 +111,27 @@ TEST_F(SoundTest, NothingPlaysWithoutTheDevice) {
     EXPECT_FALSE(Device().playing);
     EXPECT_EQ(Count("play once") + Count("play looped"), 0);
     EXPECT_EQ(Count("open"), c.soundOn ? 1 : 0);
+  }
+}
+
+TEST_F(SoundTest, VoiceFileNeedsLettersAndDigits) {
+  g_voicePath = "/v/";
+  PlayerDetail d;
+  d.sex = 1;
+  d.voiceFlag = 2;
+  struct Case {
+    const char* dialect;
+    const char* code;
+    const char* file;
+  };
+  const Case cases[] = {
+      {"sc", "02", "/v/vsc0212a1.wav"}, {"", "", "/v/v12a1.wav"}, {"..", "x", ""},
+      {"sc", "0/../../etc", ""},        {"s c", "1", ""},         {"四川", "1", ""}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.code);
+    d.voiceDialect = c.dialect;
+    d.voiceCode = c.code;
+    EXPECT_EQ(VoiceFile(d, "a1.wav"), c.file);
   }
 }
 

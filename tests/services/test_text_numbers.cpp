@@ -1,4 +1,4 @@
-// Numbers read from text by their rules. The tables put the
+// Numbers read from text by their rules, and numbers written as text. The tables put the
 // same awkward texts (signs, blanks, points, trailing text, overlong digits) through each
 // rule, because the rules differ exactly there.
 #include <gtest/gtest.h>
@@ -135,6 +135,24 @@ TEST(TextNumbers, DigitsValueWantsOnlyDigitsUpToTheirCount) {
     SCOPED_TRACE("\"" + c.text + "\" in " + std::to_string(c.maxDigits));
     EXPECT_EQ(DigitsValue(c.text, c.maxDigits), c.value);
   }
+}
+
+TEST(TextNumbers, NumberTextWritesWholeNumbersInFullBelow1e15) {
+  struct Case {
+    Double value;
+    const char* text;
+  };
+  const Case cases[] = {
+      {0, "0"},
+      {-5, "-5"},
+      {123456789012, "123456789012"},
+      {999999999999999, "999999999999999"},
+      {1e15, "1E+15"},
+      {18446744073709551615.0, "1.84467440737096E+19"},  // the largest coin count a frame holds
+      {1.5, "1.5"},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(NumberText(c.value), c.text) << c.value;
 }
 
 }  // namespace
