@@ -4,10 +4,10 @@
 #include <string>
 #include <vector>
 
-#include "net/startup.h"
 #include "platform/form.h"
 #include "platform/qt/qt_platform.h"
-#include "ui/main_form.h"
+#include "state/main_form.h"
+#include "wiring/main_form_events.h"
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
@@ -22,7 +22,7 @@ int main(int argc, char** argv) {
 
   // From here on the program lives in the main window's events: start-up runs as it loads
   // and either ends the program or leaves the scheduler and the hall's link running.
-  InstallStartUp();
+  UseWiredMainForm();
   MainForm();
   const int rc = platform.Run();
 

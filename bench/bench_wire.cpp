@@ -8,9 +8,9 @@
 #include "platform/form.h"
 #include "platform/headless/headless_platform.h"
 #include "platform/text.h"
-#include "state/program_state.h"
+#include "state/main_form.h"
 #include "state/table_state.h"
-#include "ui/main_form.h"
+#include "wiring/program_state.h"
 
 namespace {
 

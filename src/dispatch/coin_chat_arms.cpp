@@ -2,8 +2,8 @@
 #include "dispatch/arms.h"
 #include "net/frame_reads.h"
 #include "services/text_numbers.h"
+#include "state/main_form.h"
 #include "state/table_state.h"
-#include "ui/main_form.h"
 
 namespace {
 

@@ -1,11 +1,12 @@
 // The pieces that the arms of leaving players and of a table breaking up share.
 #include "dispatch/departures.h"
 
+#include "net/hall_link.h"
 #include "net/player_detail.h"
 #include "platform/platform.h"
 #include "state/link_state.h"
+#include "state/main_form.h"
 #include "state/table_state.h"
-#include "ui/main_form.h"
 
 void ClearSeat(Integer d) {
   MainFormT& form = MainForm();
@@ -24,17 +25,10 @@ std::string TickerTime() {
   return std::to_string(t.hour) + ":" + std::to_string(t.minute) + ":" + std::to_string(t.second);
 }
 
-void TakeDownSeatChange() {
-  MainFormT& form = MainForm();
-  form.LblShuffle.SetVisible(false);
-  form.ImgShuffle.SetVisible(false);
-  g_bShuffle = 0;
-  g_bShuffleDone = 0;
-  form.WebBrowser2.SetVisible(false);
-}
-
 void EndWatchingIfWatched() {
   if (g_bWatch != TRUE16) return;
   plat::Plat().MessageBox("有用户退出，旁观结束！", "");
+  // Mended as for the own departure: the hall is brought back before the program ends.
+  RestoreHall();
   plat::Plat().EndProgram("watching ended: a player left");
 }

@@ -12,7 +12,5 @@
 void ClearSeat(Integer d);
 // The local time as hour:minute:second, each without leading zeros: "9:5:7".
 std::string TickerTime();
-// The seat-change picture, caption and web panel hidden; its timer is left alone.
-void TakeDownSeatChange();
 // In watching mode a departure ends the program once its message box is closed.
 void EndWatchingIfWatched();

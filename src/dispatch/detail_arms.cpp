@@ -19,13 +19,14 @@
 #include "services/pictures.h"
 #include "services/text_numbers.h"
 #include "state/link_state.h"
+#include "state/main_form.h"
 #include "state/props_state.h"
 #include "state/table_state.h"
 #include "table/form_layout.h"
+#include "table/seat_change.h"
 #include "table/table_canvas.h"
 #include "table/table_layout.h"
 #include "table/table_reset.h"
-#include "ui/main_form.h"
 
 namespace {
 
@@ -47,7 +48,7 @@ bool HasPlugin() {
   return static_cast<bool>(Prop_GameDll);
 }
 
-// Step 3: the watcher's four records are collected, then seated all at once. False when
+// The watcher's four records are collected, then seated all at once. False when
 // this record ends the arm: one of the first three, or one that finds every slot taken.
 bool CollectWatchedRecord() {
   for (int k = 0; k <= 3; ++k) {
@@ -64,14 +65,10 @@ bool CollectWatchedRecord() {
 
 void EndSeatChangeDisplay() {
   MainFormT& form = MainForm();
-  if (form.TimerShuffle.Enabled() || form.LblShuffle.Visible() || g_bShuffle != 0) {
-    form.TimerShuffle.SetEnabled(false);
-    form.LblShuffle.SetVisible(false);
-    form.ImgShuffle.SetVisible(false);
-    g_bShuffle = 0;
-    g_bShuffleDone = 0;
-  }
-  form.WebBrowser2.SetVisible(false);
+  if (form.TimerShuffle.Enabled() || form.LblShuffle.Visible() || g_bShuffle != 0)
+    EndSeatChange();
+  else
+    form.WebBrowser2.SetVisible(false);
 }
 
 // The first of seats 1..3 whose name label is empty; seat 1 while no other player is
@@ -142,7 +139,7 @@ void HideWealth() {
   MainForm().Imgwealth.SetVisible(false);
 }
 
-// Step 5: the frame with the own seat bit brings no record of its own.
+// The frame with the own seat bit brings no record of its own.
 void OwnSeatFrame() {
   if (HasPlugin() && Detail(0).ucoin > 0) HandToPlugin(0, custom(0).seat);
   // Mended: a multiple with its top byte at 128 or more overflowed; it is the signed
@@ -154,13 +151,6 @@ void OwnSeatFrame() {
   }
   g_wealth(0) = isWealthMutiple;
   ShowWealth(MinWealth());
-}
-
-void ResetForGame() {
-  ResetRound();
-  ClearDesk();
-  InitGameData();
-  g_bDeskInit = TRUE16;
 }
 
 // Mended: an avatar code other than a letter and a number 1..99 ended the program or
@@ -274,7 +264,7 @@ void GiveVoices() {
   }
 }
 
-// Step 12: the fourth record after the names shows the wind draw.
+// The fourth record after the names shows the wind draw.
 void WindDrawCheck() {
   if (g_bWindDraw != TRUE16 || g_startStep != kWindDrawRecords) return;
   g_bWindDraw = FALSE16;

@@ -4,7 +4,6 @@
 
 #include "dispatch/arms.h"
 #include "dispatch/instructions.h"
-#include "dispatch/pending_arms.h"
 #include "net/hall_link.h"
 #include "net/recv_frame.h"
 #include "platform/failure.h"

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "dispatch/arms.h"
+#include "dispatch/ready_countdown.h"
 #include "net/frame_reads.h"
 #include "props/props_component.h"
 #include "results/hand_records.h"
@@ -14,9 +15,9 @@
 #include "services/pictures.h"
 #include "services/text_numbers.h"
 #include "state/link_state.h"
+#include "state/main_form.h"
 #include "state/props_state.h"
 #include "state/table_state.h"
-#include "ui/main_form.h"
 
 namespace {
 
@@ -35,7 +36,6 @@ constexpr Integer kRows = 71;
 constexpr int kSubTotalFirst = 78;  // 78..85, unsigned little-endian
 
 constexpr Integer kReadySeconds = 15;
-constexpr plat::Colour kGreen = 0xFF00;
 
 // The seat's relative seat, written back into the header as the arms after it read it.
 Integer TakeSeat(InstrRecord& info) {
@@ -68,19 +68,6 @@ void HandToPlugin() {
   Prop_GameDll->InitShowEnd();
 }
 
-void StartReadyCountdown() {
-  MainFormT& form = MainForm();
-  g_bReadyCount = true;
-  g_readyTicks = 0;
-  g_countDown = kReadySeconds;
-  form.Number.SetCaption(std::to_string(kReadySeconds));
-  form.Number.SetForeColor(kGreen);
-  form.Number.SetVisible(true);
-  form.Time_Img.SetVisible(true);
-  form.Time_Img.ZOrder(0);
-  form.Number.ZOrder(0);
-}
-
 void WriteDrawnSheet() {
   MainFormT& form = MainForm();
   g_bPlaying = 0;
@@ -95,7 +82,7 @@ void WriteDrawnSheet() {
   g_bDeskInit = 0;
   form.Sysmsg(1).Clear();
   form.Sysmsg(1).AddItem("游戏将在15秒内开始");
-  if (g_bWatch == 0) StartReadyCountdown();
+  if (g_bWatch == 0) StartReadyCountdown(kReadySeconds);
 }
 
 void DrawnHand() {

@@ -12,8 +12,8 @@
 #include "props/props_component.h"
 #include "services/helpers.h"
 #include "state/link_state.h"
+#include "state/main_form.h"
 #include "state/table_state.h"
-#include "ui/main_form.h"
 
 namespace {
 

@@ -6,15 +6,16 @@
 #include "dispatch/arms.h"
 #include "dispatch/departures.h"
 #include "net/exit_dialogs.h"
-#include "net/table_reset.h"
+#include "net/leave_table.h"
 #include "props/props_component.h"
 #include "results/result_windows.h"
 #include "services/codes.h"
 #include "services/helpers.h"
 #include "state/link_state.h"
+#include "state/main_form.h"
 #include "state/table_state.h"
 #include "table/form_layout.h"
-#include "ui/main_form.h"
+#include "table/seat_change.h"
 
 namespace {
 
@@ -94,7 +95,7 @@ void OwnPlayerRemoved() {
 void OnPlayersOutOfCoins(InstrRecord& info) {
   MainFormT& form = MainForm();
   g_bPlaying = 0;
-  TakeDownSeatChange();
+  EndSeatChange();
   const Byte removed = kAllSeats - (info.seat & kAllSeats);  // the seat bits that stay, 0..15
   const std::string others = OtherNames(removed);
   // Without an own seat (0) any removal is the own player's.

@@ -1,5 +1,5 @@
 // Placeholders of the dispatcher's arms that later work builds.
-#include "dispatch/pending_arms.h"
+#include "dispatch/arms.h"
 
 void OnDeal(InstrRecord&, WireFrame&) {
   // PENDING: instruction 1, four tiles for a seat through the turn advance (the spectator

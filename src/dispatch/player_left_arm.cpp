@@ -5,14 +5,17 @@
 
 #include "dispatch/arms.h"
 #include "dispatch/departures.h"
+#include "dispatch/ready_countdown.h"
 #include "net/frame_reads.h"
+#include "net/hall_link.h"
 #include "platform/platform.h"
 #include "props/props_component.h"
 #include "services/helpers.h"
 #include "state/link_state.h"
+#include "state/main_form.h"
 #include "state/table_state.h"
 #include "table/form_layout.h"
-#include "ui/main_form.h"
+#include "table/seat_change.h"
 
 namespace {
 
@@ -60,20 +63,11 @@ void ResetPropsAfterHand() {
   Prop_GameDll->Ainit(std::string("newvxp") + ".xml");
 }
 
-void StartReadyCountdown() {
-  MainFormT& form = MainForm();
-  g_bReadyCount = true;
-  g_readyTicks = 0;
-  if (g_bHidden != 0) {
-    g_countDown = kHiddenCountdown;
-  } else {
-    g_countDown = Msg(kShortCountdownOffset) == 1 ? kShortCountdown : kLongCountdown;  // 0..255
-  }
-  form.Number.SetCaption(std::to_string(g_countDown));
-  form.Number.SetVisible(true);
-  form.Time_Img.SetVisible(true);
-  form.Time_Img.ZOrder(0);
-  form.Number.ZOrder(0);
+// The ready countdown after a departure: its length from the frame, one second while the
+// window is hidden by the boss key.
+Integer DepartureCountdownSeconds() {
+  if (g_bHidden != 0) return kHiddenCountdown;
+  return Msg(kShortCountdownOffset) == 1 ? kShortCountdown : kLongCountdown;  // 0..255
 }
 
 void BackToWaiting() {
@@ -81,17 +75,22 @@ void BackToWaiting() {
   g_anNiuDown(kNextHandButton) = false;
   g_bPlaying = 0;
   g_bDeskInit = 0;
-  if (g_bWatch == 0) StartReadyCountdown();
+  if (g_bWatch == 0) StartReadyCountdown(DepartureCountdownSeconds());
 }
 
 }  // namespace
 
 void OnPlayerLeft(InstrRecord&) {
-  TakeDownSeatChange();
+  EndSeatChange();
   const std::string name = ByteFieldText(Msg, kNameFirst, kNameLast);
   // Mended: an empty name matched the own player whose name is still empty after a table
   // reset, and ended the program; only a non-empty name can be the own one.
-  if (!name.empty() && name == custom(0).name) plat::Plat().EndProgram("the own player left");
+  if (!name.empty() && name == custom(0).name) {
+    // Mended: the program ended with the hall still minimised (the client minimises it when
+    // the table fills), leaving the player with no window; the hall comes back first.
+    RestoreHall();
+    plat::Plat().EndProgram("the own player left");
+  }
 
   if (!name.empty()) {
     for (Integer k = 1; k <= 3; ++k)

@@ -7,10 +7,10 @@
 #include "services/codes.h"
 #include "services/pictures.h"
 #include "state/link_state.h"
+#include "state/main_form.h"
 #include "state/table_state.h"
 #include "table/table_canvas.h"
 #include "table/table_reset.h"
-#include "ui/main_form.h"
 
 namespace {
 
@@ -33,9 +33,6 @@ void OnPlayerReady(InstrRecord& info) {
   // Every report that finds the three others ready resets the table again.
   if (form.OK(1).Visible() && form.OK(2).Visible() && form.OK(3).Visible() && g_dispatchState > 0) {
     LoadGifResource(GifId(g_anNiuGif(kNextHandArmedGif)), "GIF", form.AnNiu(kNextHandButton));
-    ResetRound();
-    ClearDesk();
-    InitGameData();
-    g_bDeskInit = TRUE16;
+    ResetForGame();
   }
 }

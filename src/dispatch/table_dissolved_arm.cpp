@@ -13,8 +13,8 @@
 #include "services/codes.h"
 #include "services/helpers.h"
 #include "state/link_state.h"
+#include "state/main_form.h"
 #include "state/table_state.h"
-#include "ui/main_form.h"
 
 namespace {
 

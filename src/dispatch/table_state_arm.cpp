@@ -9,9 +9,10 @@
 #include "net/hall_link.h"
 #include "services/codes.h"
 #include "state/link_state.h"
+#include "state/main_form.h"
 #include "state/table_state.h"
 #include "table/form_layout.h"
-#include "ui/main_form.h"
+#include "table/seat_change.h"
 
 namespace {
 
@@ -22,7 +23,6 @@ constexpr Integer kSeated = 2;
 constexpr int kShuffleAllowedOffset = 11;  // 1 = the table allows the random seat change
 constexpr Integer kShuffleRunning = 1;     // value(2)
 constexpr int kWealthOffset = 16;          // 16..19, signed 32-bit
-constexpr int kShuffleIntervalMs = 300;
 // Sub-code 2: the dealer's wind by the index of its seat bit.
 constexpr const char* kDealerWind[4] = {"北", "西", "南", "东"};
 
@@ -49,18 +49,7 @@ void FirstSetUp(const InstrRecord& info) {
   f.WebBrowser2.SetWidth(f.ImgShuffle.Width());
 
   if (info.value(2) != kShuffleRunning) return;  // 0..255
-  f.ImgShuffle.SetVisible(true);
-  f.ImgShuffle.ZOrder(0);
-  f.LblShuffle.SetVisible(true);
-  f.LblShuffle.ZOrder(0);
-  f.TimerShuffle.SetInterval(kShuffleIntervalMs);
-  f.TimerShuffle.SetEnabled(true);
-  f.LblShuffle.SetCaption(g_shuffleCaption(0));
-  g_bShuffleDone = TRUE16;
-  g_shuffleIndex = 0;
-  f.WebBrowser2.Navigate(g_adPanelUrl);
-  f.WebBrowser2.ZOrder(0);
-  f.WebBrowser2.SetVisible(true);
+  ShowSeatChange();
 }
 
 void Entering(const InstrRecord& info) {
@@ -105,9 +94,7 @@ void Seated(const InstrRecord& info) {
   // Mended: an id with its top byte at 128 or more overflowed and ended the program; the
   // four bytes are kept as they came and go back unchanged.
   g_reconnectId = ReconnectId();
-  f.ImgShuffle.SetVisible(false);
-  f.LblShuffle.SetVisible(false);
-  f.WebBrowser2.SetVisible(false);
+  HideSeatChange();
   g_bShuffleArmed = TRUE16;
 }
 

@@ -2,16 +2,16 @@
 #include "net/exit_dialogs.h"
 
 #include "net/hall_link.h"
-#include "net/table_reset.h"
+#include "net/leave_table.h"
 #include "platform/platform.h"
 #include "props/props_component.h"
 #include "services/helpers.h"
 #include "services/pictures.h"
 #include "state/link_state.h"
+#include "state/main_form.h"
 #include "table/table_canvas.h"
 #include "table/table_reset.h"
 #include "ui/dialog_placement.h"
-#include "ui/main_form.h"
 
 namespace {
 
@@ -48,10 +48,7 @@ void DesignButton(plat::Image& button, double left) {
 
 // The table emptied, the dialog gone and the hall in front again.
 void CloseForHall(plat::Form& dialog) {
-  g_bDeskInit = 0;
-  ResetTable();
-  InitGameData();
-  ClearDesk();
+  EmptyTable();
   plat::UnloadForm(dialog);
   ReturnToHall();
 }

@@ -3,15 +3,15 @@
 
 #include <string>
 
+#include "net/leave_table.h"
 #include "net/rings.h"
 #include "net/socks5.h"
 #include "net/startup.h"
-#include "net/table_reset.h"
 #include "platform/platform.h"
 #include "services/pictures.h"
 #include "state/link_state.h"
+#include "state/main_form.h"
 #include "table/table_canvas.h"
-#include "ui/main_form.h"
 
 namespace {
 

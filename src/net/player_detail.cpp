@@ -8,9 +8,9 @@
 #include "results/result_windows.h"
 #include "services/pictures.h"
 #include "services/text_numbers.h"
+#include "state/main_form.h"
 #include "state/table_state.h"
 #include "table/table_layout.h"
-#include "ui/main_form.h"
 
 namespace {
 
@@ -52,7 +52,7 @@ Integer AvatarNumber(const std::string& face) {
   return n >= 0 && n <= 19 ? n : 0;
 }
 
-// Step 2: the relative seat of seat bits s from the watched player's u; -1 for none.
+// The relative seat of seat bits s from the watched player's u; -1 for none.
 int SeatFrom(Byte s, Byte u) {
   if (s == 2 * u || (s == 1 && u == 8)) return 3;
   if (s == 4 * u || u == 4 * s) return 2;

@@ -12,8 +12,8 @@
 #include "results/score_sheet.h"
 #include "services/text_numbers.h"
 #include "state/link_state.h"
+#include "state/main_form.h"
 #include "state/props_state.h"
-#include "ui/main_form.h"
 #include "ui/table_input.h"
 
 namespace {

@@ -5,16 +5,16 @@
 
 #include "net/exit_dialogs.h"
 #include "net/hall_link.h"
+#include "net/leave_table.h"
 #include "net/rings.h"
 #include "net/socks5.h"
-#include "net/table_reset.h"
 #include "platform/platform.h"
 #include "services/pictures.h"
 #include "state/link_state.h"
+#include "state/main_form.h"
 #include "table/table_canvas.h"
 #include "table/table_reset.h"
 #include "ui/dialog_placement.h"
-#include "ui/main_form.h"
 
 namespace {
 
@@ -124,10 +124,7 @@ void frmReconnect::pbCancel_Click() {
   if (MainForm().Winsock1.State() != plat::kSockConnected) {
     MainForm().SetWindowState(1);
     RestoreHall();
-    g_bDeskInit = 0;
-    ResetTable();
-    InitGameData();
-    ClearDesk();
+    EmptyTable();
   }
   plat::UnloadForm(*this);
 }

@@ -8,8 +8,8 @@
 #include "props/props_component.h"
 #include "services/codes.h"
 #include "services/sound.h"
+#include "state/main_form.h"
 #include "state/table_state.h"
-#include "ui/main_form.h"
 #include "ui/ticker.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include "net/hall_link.h"
 #include "net/socks5.h"
 #include "platform/platform.h"
-#include "ui/main_form.h"
+#include "state/main_form.h"
 
 namespace {
 
@@ -40,13 +40,18 @@ Long SendBytesWaiting() {
 }
 
 void AppendToRecvRing(const Byte* data, std::size_t size) {
+  const bool frameWaiting = RecvBytesWaiting() >= kFrameSize;
   for (std::size_t i = 0; i < size; ++i) {
     g_recvBuf(g_recvWrite) = data[i];
     g_recvWrite = (g_recvWrite + 1) % kRingSize;
     if (g_recvWrite == g_recvRead) Overflow("receive ring overflow");
   }
   g_bDataArrived = true;
-  g_recvTicks = 0;
+  // A first arrival starts the receive task's period afresh, so the rest of a frame split
+  // over two arrivals has a tick to come in before the task looks. Mended: every arrival
+  // did so, and frames arriving more often than the period pushed the task back again and
+  // again until the ring overflowed; an arrival no longer delays a frame already waiting.
+  if (!frameWaiting) g_recvTicks = 0;
 }
 
 // Mended: the send ring had no bound, so a 129th waiting frame overwrote unsent ones; a

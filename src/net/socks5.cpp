@@ -12,7 +12,7 @@
 #include "platform/text.h"
 #include "services/text_numbers.h"
 #include "state/link_state.h"
-#include "ui/main_form.h"
+#include "state/main_form.h"
 
 namespace {
 

@@ -7,7 +7,6 @@
 
 #include "net/hall_link.h"
 #include "net/rings.h"
-#include "net/scheduler.h"
 #include "net/socks5.h"
 #include "net/window_frame.h"
 #include "platform/failure.h"
@@ -18,10 +17,11 @@
 #include "services/sound.h"
 #include "services/text_numbers.h"
 #include "state/link_state.h"
+#include "state/main_form.h"
 #include "state/props_state.h"
 #include "state/table_state.h"
 #include "table/form_layout.h"
-#include "ui/main_form.h"
+#include "table/seat_change.h"
 
 namespace {
 
@@ -196,7 +196,7 @@ void StoreField(MainFormT& f, int n, const std::string& text) {
   }
 }
 
-// Step 12. Each field ends with "$"; a field whose "$" is missing is not read. A line that
+// Each field ends with "$"; a field whose "$" is missing is not read. A line that
 // does not end with "$" is the watching mode: after the fifth field comes the watched
 // player's id.
 void ReadCommandLine(MainFormT& f) {
@@ -225,7 +225,7 @@ void WriteLoginText(int offset, const std::string& text) {
   }
 }
 
-// Step 14: instruction 18 with the user name from byte 16 and the login string from byte
+// Instruction 18 with the user name from byte 16 and the login string from byte
 // 32; a name longer than 16 characters is overwritten by the login string as far as it
 // reaches. No echo token: none is known yet.
 void BuildLoginFrame() {
@@ -274,11 +274,7 @@ void RunStartUp() {
 
   g_bCanRecon = 0;
   g_shuffleIndex = 0;
-  f.TimerShuffle.SetEnabled(false);
-  f.LblShuffle.SetVisible(false);
-  f.ImgShuffle.SetVisible(false);
-  g_bShuffle = 0;
-  g_bShuffleDone = 0;
+  EndSeatChange();
   g_shuffleCaption(0) = "正在随机换座中..";
   g_shuffleCaption(1) = "正在随机换座中...";
   g_shuffleCaption(2) = "正在随机换座中....";
@@ -360,15 +356,4 @@ void MainForm_Form_Load() {
     RestoreHall();
     plat::Plat().EndProgram("start-up failed");
   }
-}
-
-void InstallStartUp() {
-  SetMainFormHandlers([](MainFormT& f) {
-    f.OnLoad = MainForm_Form_Load;
-    f.OnResize = Form_Resize;
-    f.OnUnload = Form_Unload;
-    f.TimerBong.OnTimer = TimerBong_Timer;
-    f.TimerKeepAlive.OnTimer = TimerKeepAlive_Timer;
-    f.TimerShuffle.OnTimer = TimerShuffle_Timer;
-  });
 }

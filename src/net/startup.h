@@ -8,10 +8,6 @@ class MainFormT;
 // The main window's Load handler; runs once.
 void MainForm_Form_Load();
 
-// Gives every main window created from now on its start-up, resize and unload handlers and
-// its three timers' handlers. The program calls it before the window's first use.
-void InstallStartUp();
-
 // Connects to the game server the command line named: directly with the login task armed,
 // through the proxy (whose handshake sends the login and starts the scheduler), or not at
 // all for an unknown proxy kind.

@@ -10,8 +10,8 @@
 #include "props/props_component.h"
 #include "services/sound.h"
 #include "state/link_state.h"
+#include "state/main_form.h"
 #include "state/table_state.h"
-#include "ui/main_form.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 #include "platform/failure.h"
 #include "platform/platform.h"
 #include "platform/text.h"
+#include "state/main_form.h"
 #include "state/table_state.h"
-#include "ui/main_form.h"
 
 namespace {
 

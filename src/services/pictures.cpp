@@ -8,7 +8,7 @@
 #include "services/codes.h"
 #include "services/text_numbers.h"
 #include "state/link_state.h"
-#include "ui/main_form.h"
+#include "state/main_form.h"
 
 plat::Bounded<std::string, 0, 19> g_anNiuGif;
 plat::Bounded<std::string, 0, 224> g_paiGif;

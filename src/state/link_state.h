@@ -32,10 +32,12 @@ extern Integer g_bAnNiuFlag;
 extern Integer g_bDebugLog;
 
 // ---- the props link's per-hand flags
+// Also named g_bPropExitAfterSheet.
 extern Integer g_bPropExitPending;  // -1: close the plug-in once the waiting result is shown
-extern Integer g_resultPhase;       // 0 no result waiting, 1 a result waits, 2 shown
-extern Integer g_bPropSettle;       // the props settlement replaces the score sheet
-extern Integer g_bPropHidden;       // the prop pictures were put away this hand
+// Also named g_scoreSheetState.
+extern Integer g_resultPhase;  // 0 no result waiting, 1 a result waits, 2 shown
+extern Integer g_bPropSettle;  // the props settlement replaces the score sheet
+extern Integer g_bPropHidden;  // the prop pictures were put away this hand
 
 // ---- server link
 constexpr Long kRingSize = 34816;  // 128 frames

@@ -6,8 +6,8 @@
 
 #include "chat/chat.h"
 #include "state/link_state.h"
+#include "state/main_form.h"
 #include "state/table_state.h"
-#include "ui/main_form.h"
 
 namespace {
 

@@ -3,9 +3,9 @@
 #include "table/table_reset.h"
 
 #include "state/link_state.h"
+#include "state/main_form.h"
 #include "state/table_state.h"
 #include "table/table_canvas.h"
-#include "ui/main_form.h"
 
 namespace {
 
@@ -139,4 +139,11 @@ bool IsDiscardDue(Integer seat) {
   n = ToInteger(n - useInkou(seat));
   n = ToInteger(n - 2);
   return Mod(n, 3) == 0;
+}
+
+void ResetForGame() {
+  ResetRound();
+  ClearDesk();
+  InitGameData();
+  g_bDeskInit = TRUE16;
 }

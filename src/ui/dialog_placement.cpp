@@ -1,7 +1,7 @@
 // Placing the small dialogs over the main window.
 #include "ui/dialog_placement.h"
 
-#include "ui/main_form.h"
+#include "state/main_form.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // The two-line ticker.
 #include "ui/ticker.h"
 
-#include "ui/main_form.h"
+#include "state/main_form.h"
 
 void AddTickerLine(const std::string& text) {
   plat::ListBox& upper = MainForm().Sysmsg(0);

@@ -3,9 +3,9 @@
 
 #include <cstdint>
 
+#include "state/main_form.h"
 #include "state/table_state.h"
 #include "support/dispatch_fixture.h"
-#include "ui/main_form.h"
 
 namespace {
 

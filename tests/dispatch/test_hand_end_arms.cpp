@@ -7,15 +7,15 @@
 #include <string>
 #include <vector>
 
+#include "net/main_loop/scheduler.h"
 #include "net/rings.h"
-#include "net/scheduler.h"
 #include "props/props_component.h"
 #include "state/link_state.h"
+#include "state/main_form.h"
 #include "state/props_state.h"
 #include "state/table_state.h"
 #include "support/dispatch_fixture.h"
 #include "support/recording_props.h"
-#include "ui/main_form.h"
 
 namespace {
 

@@ -9,10 +9,10 @@
 #include "props/props_component.h"
 #include "services/pictures.h"
 #include "state/link_state.h"
+#include "state/main_form.h"
 #include "state/table_state.h"
 #include "support/dispatch_fixture.h"
 #include "support/recording_props.h"
-#include "ui/main_form.h"
 
 namespace {
 
@@ -93,13 +93,13 @@ TEST_F(LeaveArm, DisarmedItOnlyArmsAgainAndKeepsTheKeepAliveOn) {
   EXPECT_TRUE(F().TimerKeepAlive.Enabled());
 }
 
-TEST_F(LeaveArm, TheOwnNameEndsAtOnceWithNothingElse) {
+TEST_F(LeaveArm, TheOwnNameEndsAtOnceWithTheHallBroughtBack) {
   RecordingPropsComponent& props = InstallRecordingProps(1);
   EXPECT_THROW(Dispatch(Left("me")), plat::ProgramEnded);
   EXPECT_TRUE(F().Sysmsg(0).Items().empty());
   EXPECT_TRUE(P().messageBoxes.empty());
   EXPECT_TRUE(props.calls.empty());
-  EXPECT_FALSE(HallRestored());
+  EXPECT_TRUE(HallRestored());
 }
 
 // The own name is empty after a table reset until the own record arrives.
@@ -149,6 +149,7 @@ TEST_F(LeaveArm, WatchingEndsAfterItsBoxUnlessTheWatchedPlayerLeft) {
   EXPECT_EQ(P().messageBoxes[0].text, "有用户退出，旁观结束！");
   EXPECT_FALSE(g_bReadyCount);
   EXPECT_EQ(custom(3).name, "");
+  EXPECT_TRUE(HallRestored());
   P().messageBoxes.clear();
   EXPECT_THROW(Dispatch(Left("me")), plat::ProgramEnded);
   EXPECT_TRUE(P().messageBoxes.empty());

@@ -7,10 +7,10 @@
 #include "net/hall_link.h"
 #include "platform/form.h"
 #include "state/link_state.h"
+#include "state/main_form.h"
 #include "state/table_state.h"
 #include "support/dispatch_fixture.h"
 #include "support/recording_props.h"
-#include "ui/main_form.h"
 
 namespace {
 

@@ -3,10 +3,10 @@
 
 #include "services/pictures.h"
 #include "state/link_state.h"
+#include "state/main_form.h"
 #include "state/table_state.h"
 #include "support/dispatch_fixture.h"
 #include "support/recording_props.h"
-#include "ui/main_form.h"
 
 namespace {
 

@@ -13,10 +13,10 @@
 #include "platform/form.h"
 #include "props/props_component.h"
 #include "state/link_state.h"
+#include "state/main_form.h"
 #include "state/table_state.h"
 #include "support/dispatch_fixture.h"
 #include "support/recording_props.h"
-#include "ui/main_form.h"
 
 namespace {
 

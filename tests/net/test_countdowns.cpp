@@ -237,6 +237,8 @@ TEST_P(Watchdog, TheWatchdogReconnectsOnlyWhenAllowedAndEndsWithoutTheHall) {
   SCOPED_TRACE(std::to_string(c.canRecon) + (c.hall ? " hall" : " no hall"));
   plat::HeadlessSocket& peer = StartLoggedIn();
   RecordingPropsComponent& props = InstallRecordingProps(1);
+  // Seated: the login answer came long ago.
+  g_bConnecting = 0;
   g_bAtTable = TRUE16;
   g_bCanRecon = c.canRecon;
   peer.PeerClose();

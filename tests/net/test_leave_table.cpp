@@ -4,7 +4,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "net/table_reset.h"
+#include "net/leave_table.h"
 #include "platform/form.h"
 #include "state/link_state.h"
 #include "state/table_state.h"

@@ -4,12 +4,12 @@
 #include "net/player_detail.h"
 #include "services/pictures.h"
 #include "services/sound.h"
+#include "state/main_form.h"
 #include "state/table_state.h"
 #include "support/frame_builder.h"
 #include "support/game_fixture.h"
 #include "support/gif_resources.h"
 #include "support/table_fixture.h"
-#include "ui/main_form.h"
 
 namespace {
 

@@ -17,12 +17,13 @@
 #include "net/rings.h"
 #include "net/socks5.h"
 #include "platform/form.h"
-#include "state/program_state.h"
+#include "state/main_form.h"
 #include "state/table_state.h"
 #include "support/frame_builder.h"
 #include "support/real_net.h"
 #include "support/temp_dir.h"
-#include "ui/main_form.h"
+#include "wiring/main_form_events.h"
+#include "wiring/program_state.h"
 
 extern char** environ;
 
@@ -177,6 +178,7 @@ class RealProxy : public ::testing::Test {
     g_proxyHost = "127.0.0.1";
     g_serverHost = "127.0.0.1";
     g_loginFrame = Frame(CMD_LOGIN).At(14, 1).Text(16, "tom").Text(32, "secret-login").Wire();
+    BindLinkEvents(MainForm());
   }
   void TearDown() override {
     plat::FormRegistry::Instance().Clear();

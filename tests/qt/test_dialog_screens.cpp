@@ -9,9 +9,9 @@
 #include "qt_fixture.h"
 #include "services/pictures.h"
 #include "state/link_state.h"
-#include "state/program_state.h"
-#include "ui/main_form.h"
+#include "state/main_form.h"
 #include "ui/vos_set.h"
+#include "wiring/program_state.h"
 
 namespace {
 

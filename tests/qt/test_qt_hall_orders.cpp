@@ -8,10 +8,10 @@
 #include "qt_fixture.h"
 #include "services/pictures.h"
 #include "state/link_state.h"
-#include "state/program_state.h"
+#include "state/main_form.h"
 #include "state/table_state.h"
 #include "table/form_layout.h"
-#include "ui/main_form.h"
+#include "wiring/program_state.h"
 
 namespace {
 

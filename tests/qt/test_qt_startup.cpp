@@ -20,8 +20,9 @@
 #include "platform/window_link.h"
 #include "qt_fixture.h"
 #include "state/link_state.h"
-#include "state/program_state.h"
-#include "ui/main_form.h"
+#include "state/main_form.h"
+#include "wiring/main_form_events.h"
+#include "wiring/program_state.h"
 
 namespace {
 
@@ -104,10 +105,10 @@ class QtStartUpWithHall : public ::testing::Test {
         std::vector<std::string>{LineFor(server.serverPort()).toStdString()});
     plat::InstallPlatform(platform.get());
     InitProgramState();
-    InstallStartUp();
+    UseWiredMainForm();
   }
   void TearDown() override {
-    SetMainFormHandlers(nullptr);
+    UseBareMainForm();
     plat::FormRegistry::Instance().Clear();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     plat::InstallPlatform(nullptr);

@@ -11,10 +11,10 @@
 #include "qt_fixture.h"
 #include "services/pictures.h"
 #include "state/link_state.h"
-#include "state/program_state.h"
+#include "state/main_form.h"
 #include "table/form_layout.h"
 #include "table/table_canvas.h"
-#include "ui/main_form.h"
+#include "wiring/program_state.h"
 
 namespace {
 

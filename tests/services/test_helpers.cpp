@@ -7,9 +7,9 @@
 
 #include "platform/failure.h"
 #include "services/helpers.h"
+#include "state/main_form.h"
 #include "state/table_state.h"
 #include "support/game_fixture.h"
-#include "ui/main_form.h"
 
 namespace {
 

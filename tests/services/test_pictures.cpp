@@ -7,10 +7,10 @@
 
 #include "services/pictures.h"
 #include "state/link_state.h"
+#include "state/main_form.h"
 #include "support/game_fixture.h"
 #include "support/gif_resources.h"
 #include "support/table_fixture.h"
-#include "ui/main_form.h"
 
 namespace {
 

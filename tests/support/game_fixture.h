@@ -2,8 +2,8 @@
 // at its start value. Later subsystems add what they need of the windows here.
 #pragma once
 
-#include "state/program_state.h"
 #include "support/headless_fixture.h"
+#include "wiring/program_state.h"
 
 class GameTest : public HeadlessTest {
  protected:

@@ -1,11 +1,12 @@
-// The fixture of wire-link tests: the main window with Winsock1 connected to a scripted
-// peer, and a hall window that exists.
+// The fixture of wire-link tests: the bare main window with only its link's events bound,
+// Winsock1 connected to a scripted peer, and a hall window that exists.
 #pragma once
 
 #include "platform/headless/headless_platform.h"
 #include "state/link_state.h"
+#include "state/main_form.h"
 #include "support/game_fixture.h"
-#include "ui/main_form.h"
+#include "wiring/main_form_events.h"
 
 class LinkTest : public GameTest {
  protected:
@@ -15,6 +16,7 @@ class LinkTest : public GameTest {
     GameTest::SetUp();
     P().windows.insert(kHall);
     g_hallCaption = kHall;
+    BindLinkEvents(MainForm());
   }
 
   // Winsock1, connected; the returned socket is the peer's end.

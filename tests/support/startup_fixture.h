@@ -4,11 +4,11 @@
 
 #include <string>
 
-#include "net/startup.h"
 #include "platform/headless/headless_platform.h"
 #include "state/link_state.h"
+#include "state/main_form.h"
 #include "support/table_fixture.h"
-#include "ui/main_form.h"
+#include "wiring/main_form_events.h"
 
 class StartupTest : public TableTest {
  public:
@@ -22,10 +22,10 @@ class StartupTest : public TableTest {
     TableTest::SetUp();
     P().windows.insert(kHall);
     P().commandLine = kLine;
-    InstallStartUp();
+    UseWiredMainForm();
   }
   void TearDown() override {
-    SetMainFormHandlers(nullptr);
+    UseBareMainForm();
     TableTest::TearDown();
   }
 

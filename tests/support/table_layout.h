@@ -6,8 +6,8 @@
 #include "services/picture_catalog.h"
 #include "services/pictures.h"
 #include "state/link_state.h"
+#include "state/main_form.h"
 #include "table/form_layout.h"
-#include "ui/main_form.h"
 
 // Every catalogued picture, numbered and window pictures, at its real size. Register them
 // before the main window is first used: its design-time pictures load when it is created.

@@ -2,8 +2,8 @@
 #include <gtest/gtest.h>
 
 #include "platform/failure.h"
+#include "state/main_form.h"
 #include "support/table_fixture.h"
-#include "ui/main_form.h"
 
 namespace {
 

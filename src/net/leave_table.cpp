@@ -1,5 +1,5 @@
 // Leaving a table and the table reset.
-#include "net/table_reset.h"
+#include "net/leave_table.h"
 
 #include <filesystem>
 #include <string>
@@ -13,8 +13,11 @@
 #include "results/result_windows.h"
 #include "services/helpers.h"
 #include "state/link_state.h"
+#include "state/main_form.h"
 #include "state/table_state.h"
-#include "ui/main_form.h"
+#include "table/seat_change.h"
+#include "table/table_canvas.h"
+#include "table/table_reset.h"
 
 namespace {
 
@@ -85,12 +88,7 @@ void LeaveTable() {
   DoEventsWait(g_bReconAccepted != 0 ? 0.8f : 0.4f);
   g_bCanRecon = 0;
 
-  f.LblShuffle.SetVisible(false);
-  f.ImgShuffle.SetVisible(false);
-  f.TimerShuffle.SetEnabled(false);
-  g_bShuffle = 0;
-  g_bShuffleDone = 0;
-  f.WebBrowser2.SetVisible(false);
+  EndSeatChange();
   UnloadSpeakBoxes();
 }
 
@@ -141,4 +139,11 @@ void ResetTable() {
   for (int k = 0; k <= 3; ++k)
     g_wealth(k) = 0;
   if (Prop_GameDllState > 0) ExitGameDll(0);
+}
+
+void EmptyTable() {
+  g_bDeskInit = 0;
+  ResetTable();
+  InitGameData();
+  ClearDesk();
 }

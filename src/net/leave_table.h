@@ -15,3 +15,6 @@ void LeaveTable();
 // player records, result windows and hand records empty, bubbles and props plug-in closed,
 // main window minimised.
 void ResetTable();
+// The reset that follows leaving: the table reset, the game data and the desk emptied, and
+// the desk reset of the next ready armed again.
+void EmptyTable();

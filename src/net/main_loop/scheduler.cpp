@@ -1,21 +1,21 @@
 // The scheduler's tick, the send, receive and login tasks, the silence handling and the
 // hand-end hold.
-#include "net/scheduler.h"
+#include "net/main_loop/scheduler.h"
 
 #include "dispatch/dispatcher.h"
-#include "net/countdowns.h"
 #include "net/hall_link.h"
+#include "net/leave_table.h"
+#include "net/main_loop/countdowns.h"
 #include "net/props_tail.h"
 #include "net/recv_frame.h"
 #include "net/rings.h"
-#include "net/table_reset.h"
 #include "platform/platform.h"
 #include "props/props_component.h"
 #include "state/link_state.h"
+#include "state/main_form.h"
 #include "state/table_state.h"
 #include "table/table_canvas.h"
 #include "table/table_reset.h"
-#include "ui/main_form.h"
 
 namespace {
 
@@ -91,10 +91,7 @@ void SilenceHandling() {
   if (Prop_GameDllState > 0) ExitGameDll(0);
   f.SetWindowState(1);
   RestoreHall();
-  g_bDeskInit = 0;
-  ResetTable();
-  InitGameData();
-  ClearDesk();
+  EmptyTable();
 }
 
 // While the hand's result is awaited an instruction-21 frame stays at the head of the ring.

@@ -1,5 +1,5 @@
 // Start values of the whole program-wide state, group by group.
-#include "state/program_state.h"
+#include "wiring/program_state.h"
 
 #include "props/props_component.h"
 #include "services/pictures.h"

@@ -86,10 +86,10 @@ class MainFormT : public plat::Form {
   plat::Label& LbProp;        // the props plug-in's label and the chest prompt
 };
 
-// Handlers the program gives every main window as it is created (its Load, Resize and
-// Unload and its timers); without them the window is the bare model that the tests of
-// single subsystems use. Empty: none.
-void SetMainFormHandlers(std::function<void(MainFormT&)> install);
+// What every main window created from now on gets before it loads: the event table
+// binds its events here (wiring/main_form_events.h, the only caller). Empty: nothing, the
+// bare window.
+void SetMainFormCreation(std::function<void(MainFormT&)> bind);
 
 // The main window, created on first use.
 MainFormT& MainForm();

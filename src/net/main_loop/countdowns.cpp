@@ -1,5 +1,5 @@
 // The blink, the two countdowns, the link watchdog and the bubble hide.
-#include "net/countdowns.h"
+#include "net/main_loop/countdowns.h"
 
 #include <string>
 
@@ -14,10 +14,11 @@
 #include "services/pictures.h"
 #include "services/sound.h"
 #include "state/link_state.h"
+#include "state/main_form.h"
 #include "state/table_state.h"
+#include "table/seat_change.h"
 #include "table/table_canvas.h"
 #include "table/table_reset.h"
-#include "ui/main_form.h"
 #include "ui/table_input.h"
 
 namespace {
@@ -28,7 +29,6 @@ constexpr Integer kWarnFrom = 5;  // seconds left from which the digits turn red
 constexpr int kWarningWave = 6;   // tishi.wav
 constexpr Long kFullVolume = 3000;
 constexpr Integer kBossKey = 112;  // F1
-constexpr int kShuffleIntervalMs = 300;
 
 // One second down: the digits in red from 5 on, green above.
 void ShowCount() {
@@ -44,24 +44,10 @@ void HideCountdown() {
 }
 
 void StartSeatChangeDisplay() {
-  MainFormT& f = MainForm();
   for (int s = 0; s <= 3; ++s)
     custom(s).seat = 0;
-  f.ImgShuffle.SetVisible(true);
-  f.ImgShuffle.ZOrder(0);
-  f.LblShuffle.SetVisible(true);
-  f.LblShuffle.ZOrder(0);
-  f.LblShuffle.SetCaption(g_shuffleCaption(0));
-  f.TimerShuffle.SetInterval(kShuffleIntervalMs);
-  f.TimerShuffle.SetEnabled(true);
-  // Mended: the panel went to whatever address the server sent; it now goes only to web
-  // addresses (http, https).
-  if (IsWebAddress(g_adPanelUrl)) f.WebBrowser2.Navigate(g_adPanelUrl);
-  f.WebBrowser2.ZOrder(0);
-  f.WebBrowser2.SetVisible(true);
-  g_shuffleIndex = 0;
+  ShowSeatChange();
   g_bShuffle = 0;
-  g_bShuffleDone = TRUE16;
 }
 
 // The ready prompt ran out with no hand being dealt: the table reset once, then the ready.
@@ -70,10 +56,7 @@ void SendAutomaticReady() {
   if (g_bDeskInit == 0) {
     LoadGifResource(GifId(g_anNiuGif(kNextHandArmedGif)), "GIF", f.AnNiu(kNextHandButton));
     g_anNiuDown(kNextHandButton) = true;
-    ResetRound();
-    ClearDesk();
-    InitGameData();
-    g_bDeskInit = TRUE16;
+    ResetForGame();
   }
   InstrRecord ready;
   ready.cmd = CMD_READY;
@@ -168,7 +151,15 @@ void LinkWatchdogTask() {
   if (MainForm().Winsock1.State() != plat::kSockConnected) {
     if (PropsActive()) Prop_GameDll->rec_state(kRecStateLink, false);
     if (!FindHallWindow()) plat::Plat().EndProgram("link watchdog: the hall window is gone");
-    if (g_bCanRecon != 0) {
+    if (g_bConnecting != 0 && g_bCanRecon == 0) {
+      // Mended: a server that closed the link after the login frame and before its answer
+      // left the client waiting for ever, with no word to the hall. It is now a refused
+      // connection: the login task tells the hall again, which can order a new one.
+      g_bConnecting = 0;
+      g_bWatchLink = false;
+      g_bLoginPending = true;
+      g_loginTicks = 0;
+    } else if (g_bCanRecon != 0) {
       g_bAtTable = 0;
       g_bWatchLink = false;
       g_watchLinkTicks = 0;

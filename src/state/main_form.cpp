@@ -1,11 +1,10 @@
 // The main window's controls with their design-time properties. The start-up layout passes
 // (table/form_layout) create the array members beyond the design-time ones and place them.
-#include "ui/main_form.h"
+#include "state/main_form.h"
 
 #include <string>
 #include <tuple>
 
-#include "net/rings.h"
 #include "platform/platform.h"
 
 namespace {
@@ -23,9 +22,9 @@ constexpr plat::Colour kGreen = plat::RgbColour(0x00, 0xFF, 0x00);  // the count
 constexpr plat::Colour kFelt = plat::RgbColour(0x0E, 0x40, 0x26);
 constexpr plat::Colour kTicker = plat::RgbColour(0xFF, 0xF5, 0xC8);
 
-std::function<void(MainFormT&)>& Handlers() {
-  static std::function<void(MainFormT&)> install;
-  return install;
+std::function<void(MainFormT&)>& Creation() {
+  static std::function<void(MainFormT&)> bind;
+  return bind;
 }
 
 plat::Picture WindowPicture(const char* name) {
@@ -318,13 +317,11 @@ MainFormT::MainFormT()
   StyleLabel(LbProp, kYellow, 12);
   LbProp.Move(312, 300, 400, 60);
 
-  Winsock1.OnDataArrival = [](long bytesTotal) { Winsock1_DataArrival(bytesTotal); };
-  Winsock1.OnClose = [] { Winsock1_Close(); };
-  if (Handlers()) Handlers()(*this);
+  if (Creation()) Creation()(*this);
 }
 
-void SetMainFormHandlers(std::function<void(MainFormT&)> install) {
-  Handlers() = std::move(install);
+void SetMainFormCreation(std::function<void(MainFormT&)> bind) {
+  Creation() = std::move(bind);
 }
 
 MainFormT& MainForm() {

@@ -1,0 +1,15 @@
+// The random seat-change display: its picture and cycling caption over the table, the
+// caption's timer and the web panel under them.
+#pragma once
+
+// How often the caption moves on to the next of its four texts.
+inline constexpr int kShuffleIntervalMs = 300;
+
+// Shown: picture and caption in front with the first text, the caption's timer running,
+// the panel on the advertisement's address in front of the table.
+void ShowSeatChange();
+// Taken down: picture, caption and panel hidden, the caption's timer stopped; the
+// seat-change flags stay as they are.
+void HideSeatChange();
+// Taken down with the seat change over: also g_bShuffle and g_bShuffleDone cleared.
+void EndSeatChange();

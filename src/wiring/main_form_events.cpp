@@ -1,0 +1,38 @@
+// The main window's event table, in the order of the window's controls. A later handler
+// gets its line here and nowhere else.
+#include "wiring/main_form_events.h"
+
+#include "net/main_loop/scheduler.h"
+#include "net/rings.h"
+#include "net/startup.h"
+#include "net/window_frame.h"
+#include "state/main_form.h"
+#include "ui/table_input.h"
+
+void BindLinkEvents(MainFormT& f) {
+  f.Winsock1.OnDataArrival = [](long bytesTotal) { Winsock1_DataArrival(bytesTotal); };
+  f.Winsock1.OnClose = [] { Winsock1_Close(); };
+}
+
+void BindMainFormEvents(MainFormT& f) {
+  f.OnLoad = MainForm_Form_Load;
+  f.OnResize = Form_Resize;
+  f.OnUnload = Form_Unload;
+  f.Tou.OnClick = [](int index) { Tou_Click(ToInteger(index)); };
+  f.Tou.OnMouseMove = [](int index, int button, int shift, double x, double y) {
+    Tou_MouseMove(ToInteger(index), ToInteger(button), ToInteger(shift), static_cast<Single>(x),
+                  static_cast<Single>(y));
+  };
+  f.TimerBong.OnTimer = TimerBong_Timer;
+  BindLinkEvents(f);
+  f.TimerKeepAlive.OnTimer = TimerKeepAlive_Timer;
+  f.TimerShuffle.OnTimer = TimerShuffle_Timer;
+}
+
+void UseWiredMainForm() {
+  SetMainFormCreation(BindMainFormEvents);
+}
+
+void UseBareMainForm() {
+  SetMainFormCreation(nullptr);
+}
