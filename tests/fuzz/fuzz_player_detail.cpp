@@ -11,9 +11,9 @@
 #include "services/pictures.h"
 #include "services/sound.h"
 #include "state/link_state.h"
-#include "state/program_state.h"
 #include "state/table_state.h"
 #include "table/form_layout.h"
+#include "wiring/program_state.h"
 
 namespace {
 

@@ -12,9 +12,9 @@
 #include "platform/headless/headless_platform.h"
 #include "props/props_component.h"
 #include "services/sound.h"
-#include "state/program_state.h"
+#include "state/main_form.h"
 #include "state/table_state.h"
-#include "ui/main_form.h"
+#include "wiring/program_state.h"
 
 namespace {
 
