@@ -115,6 +115,8 @@ std::string g_rateText;
 Integer g_juNum = 0;
 Integer g_bHistory = 0;
 
+plat::Bounded2<Integer, 0, 3, 1, 9> g_aiSeen;
+
 namespace {
 
 template <typename... T>
@@ -146,4 +148,5 @@ void InitTableState() {
         g_anGangNum, g_mingGangKind, g_mingGangTile, g_mingGangSeat, g_mingGangNum);
   Clear(g_resultTab, g_subTotal, g_finalScore, g_seatScore, g_settleCount, g_bCapped, g_rate,
         g_rateText, g_juNum, g_bHistory);
+  Clear(g_aiSeen);
 }

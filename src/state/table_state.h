@@ -136,5 +136,10 @@ extern std::string g_rateText;
 extern Integer g_juNum;
 extern Integer g_bHistory;
 
+// ---- computer player
+// Tiles seen this hand by suit index (0..3) and rank (1..9); each seen tile lowers its
+// suit's value. Cleared when a hand starts, raised by discards and melds.
+extern plat::Bounded2<Integer, 0, 3, 1, 9> g_aiSeen;
+
 // Puts every variable above back to its value at program start.
 void InitTableState();
