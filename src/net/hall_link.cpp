@@ -1,4 +1,4 @@
-// The hall link's notices, window commands and the handling of the hall's orders.
+// The way back to the hall and the handling of the hall's orders.
 #include "net/hall_link.h"
 
 #include <string>
@@ -14,21 +14,6 @@
 #include "table/table_canvas.h"
 
 namespace {
-
-constexpr std::uint32_t WM_SYSCOMMAND = 0x112;
-constexpr std::uint32_t SC_RESTORE = 0xF120;
-constexpr std::uint32_t SC_MINIMIZE = 0xF020;
-
-bool IsBlank(const std::string& s) {
-  return s.find_first_not_of(' ') == std::string::npos;
-}
-
-void CommandHall(std::uint32_t command, const char* where) {
-  if (IsBlank(g_hallCaption)) return;
-  plat::Platform& p = plat::Plat();
-  if (!p.WindowExists(g_hallCaption)) p.EndProgram(where);
-  p.SendWindowMessage(g_hallCaption, WM_SYSCOMMAND, command, 0);
-}
 
 // Both leave orders: the leave frame only while connected, the reset in every case.
 void LeaveForHall() {
@@ -61,32 +46,10 @@ void ConnectAgain() {
 
 }  // namespace
 
-// Mended: an empty caption posted to whatever untitled window the lookup found; it now
-// posts nothing.
-void PostToHall(Long message) {
-  if (g_hallCaption.empty()) return;
-  plat::Platform& p = plat::Plat();
-  if (!p.WindowExists(g_hallCaption)) return;
-  p.PostWindowMessage(g_hallCaption, static_cast<std::uint32_t>(message), 0, 0);
-}
-
-bool FindHallWindow() {
-  g_hHall = plat::Plat().WindowExists(g_hallCaption) ? 1 : 0;
-  return g_hHall != 0;
-}
-
 void ReturnToHall() {
   if (!FindHallWindow()) plat::Plat().EndProgram("the hall window is gone after leaving the table");
   MainForm().SetWindowState(1);
   RestoreHall();
-}
-
-void RestoreHall() {
-  CommandHall(SC_RESTORE, "RestoreHall: the hall window is gone");
-}
-
-void MinimizeHall() {
-  CommandHall(SC_MINIMIZE, "MinimizeHall: the hall window is gone");
 }
 
 std::uint32_t HallWndProc(std::uint32_t message, std::uint32_t wParam, std::uint32_t lParam) {

@@ -1,36 +1,16 @@
-// The link to the hall's window: short notices posted to it, restoring or minimising it,
-// and the main window's procedure that answers the hall's orders. The hall's window is
-// never cached; every call looks it up again by its caption.
+// The link to the hall's window: the way back to it after leaving the table, and the main
+// window's procedure that answers the hall's orders. The notices and window commands that
+// lower folders need too are in services/hall_window.h.
 #pragma once
 
 #include <cstdint>
 
+#include "services/hall_window.h"
 #include "state/types.h"
 
-// Hall messages. From the hall: connect again (0x16), leave if possible (0x303), leave
-// (0x400), is a hand running (0x465). To the hall: connecting (0x16), logged in (0x303),
-// no hand running or table left (0x400), a hand is running (0x465), a login answer is
-// pending (0x466), the wall has been built (0x467).
-constexpr std::uint32_t HALL_CONNECT = 0x16;
-constexpr std::uint32_t HALL_LEAVE_ASK = 0x303;
-constexpr std::uint32_t HALL_LOGGED_IN = 0x303;  // the same number, sent the other way
-constexpr std::uint32_t HALL_LEFT = 0x400;
-constexpr std::uint32_t HALL_PLAYING = 0x465;
-constexpr std::uint32_t HALL_CONNECTING = 0x466;
-constexpr std::uint32_t HALL_WALL_BUILT = 0x467;
-
-// Posts message (wParam and lParam 0) to the hall's window when it exists.
-void PostToHall(Long message);
-// Looks the hall's window up by g_hallCaption into g_hHall (non-zero when found).
-bool FindHallWindow();
 // The end of every way out of the table: the main window minimised and the hall brought
 // forward; the program ends when the hall's window is gone.
 void ReturnToHall();
-// Restores the hall's window and waits for it; ends the program when the window is gone.
-// Does nothing while the hall's caption is blank.
-void RestoreHall();
-// The same with minimising.
-void MinimizeHall();
 // The main window's procedure for the hall's messages: 0x465, 0x303, 0x400 and 0x16 are
 // handled (result 0); any other goes to g_prevWndProc, and returns 0 while there is none.
 std::uint32_t HallWndProc(std::uint32_t message, std::uint32_t wParam, std::uint32_t lParam);
