@@ -92,6 +92,16 @@ void HideActionButtons() {
   }
 }
 
+// The one place besides the procedures with a handler of their own where a run-time
+// failure is caught: the steps that the design lets fail without consequence.
+void SkipOnFailure(const std::function<void()>& step) {
+  try {
+    step();
+  } catch (const plat::RuntimeFailure&) {
+    // Skipped: the caller's next step runs.
+  }
+}
+
 Long MinWealth() {
   Long least = 0;
   for (Long w : g_wealth) {

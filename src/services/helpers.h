@@ -1,8 +1,10 @@
 // Small procedures many subsystems share: the two waits, wrapping a text into a list box
 // by display width, the single-byte test, right-aligning a text, telling web addresses,
-// hiding the per-turn action buttons and the table's wealth minimum.
+// hiding the per-turn action buttons, skipping a failing step and the table's wealth
+// minimum.
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "platform/controls.h"
@@ -30,6 +32,10 @@ bool IsWebAddress(const std::string& url);
 // Hides the set-aside and wind-declaration buttons and disables and hides the six chow
 // and kong option buttons of the main window.
 void HideActionButtons();
+
+// Runs one step of a procedure whose failing steps are skipped: a run-time failure raised
+// in step is dropped and the caller goes on with its next step.
+void SkipOnFailure(const std::function<void()>& step);
 
 // The smallest g_wealth above 0; 0 when none is.
 Long MinWealth();
