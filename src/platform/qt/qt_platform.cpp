@@ -27,6 +27,7 @@
 #include "platform/qt/qt_guard.h"
 #include "platform/qt/qt_picture.h"
 #include "platform/qt/qt_socket.h"
+#include "platform/qt/qt_test_control.h"
 #include "platform/qt/qt_view.h"
 #include "platform/system.h"
 
@@ -44,9 +45,12 @@ QtPlatform::QtPlatform(std::vector<std::string> args) : args_(std::move(args)) {
   scheduler_.setTimerType(Qt::PreciseTimer);
   QObject::connect(&scheduler_, &QTimer::timeout, &scheduler_, [this] { RunScheduled(); });
   Loop().OnScheduleChanged = [this] { ArmScheduler(); };
+  // Here, so that a test can drive the program from before its main window shows.
+  testControl_ = QtTestControl::FromEnvironment(*this);
 }
 
 QtPlatform::~QtPlatform() {
+  testControl_.reset();
   Loop().OnScheduleChanged = nullptr;
   scheduler_.stop();
   UnbindAll();
@@ -308,8 +312,10 @@ std::string QtPlatform::CommandLine() const {
 }
 
 void QtPlatform::EndProgram(const std::string&) {
-  // The hall must not find a window that is gone; nothing else is flushed or unloaded.
+  // The hall must not find a window that is gone, nor a test a channel that is; nothing
+  // else is flushed or unloaded.
   UnbindAll();
+  testControl_.reset();
   std::_Exit(0);
 }
 

@@ -20,6 +20,8 @@
 
 namespace plat {
 
+class QtTestControl;
+
 class QtPlatform : public Platform {
  public:
   // The command-line arguments after the program name.
@@ -83,6 +85,7 @@ class QtPlatform : public Platform {
   QtSound sound_;
   std::map<Form*, std::unique_ptr<LinkBinding>> links_;
   LinkEndpoint ownLink_;  // for Send and Post before any form has bound a caption
+  std::unique_ptr<QtTestControl> testControl_;  // only when TARMJ_TEST_CONTROL is set
 };
 
 }  // namespace plat

@@ -1,0 +1,52 @@
+// The channel through which end-to-end tests drive the running client: a Unix datagram
+// socket at the path TARMJ_TEST_CONTROL names, one command per datagram. Without the
+// variable nothing is bound and the program cannot be driven this way.
+//
+// A command runs on the program's event loop like any other event: Pump and the Qt event
+// loops deliver it, Sleep does not. Commands:
+//   shot NAME   the main window as shown, the program's other visible windows painted over
+//               it where they stand on the screen, saved as $TARMJ_TEST_SHOTS/NAME.png
+// Anything else is reported on standard error and ignored.
+#pragma once
+
+#include <sys/types.h>
+
+#include <memory>
+#include <string>
+
+#include "platform/platform.h"
+#include "platform/system.h"
+
+class QSocketNotifier;
+
+namespace plat {
+
+class QtTestControl {
+ public:
+  // The channel at $TARMJ_TEST_CONTROL; nullptr when the variable is unset or empty.
+  static std::unique_ptr<QtTestControl> FromEnvironment(Platform& platform);
+
+  // Binds at exactly this path. Only a stale socket of our own there is replaced; anything
+  // else (a live socket, a symbolic link, a file) is left alone and the channel stays
+  // unbound, with a line on standard error saying why.
+  QtTestControl(Platform& platform, std::string path);
+  ~QtTestControl();
+  QtTestControl(const QtTestControl&) = delete;
+  QtTestControl& operator=(const QtTestControl&) = delete;
+
+  bool Bound() const { return fd_.Valid(); }
+
+ private:
+  bool Bind(std::string* problem);
+  void ReadPending();
+
+  Platform& platform_;
+  std::string path_;
+  UniqueFd fd_;
+  // The file bind made, so that only it is removed at the end.
+  dev_t device_ = 0;
+  ino_t inode_ = 0;
+  std::unique_ptr<QSocketNotifier> notifier_;
+};
+
+}  // namespace plat
