@@ -15,6 +15,7 @@ import os
 import queue
 import re
 import socket
+import stat
 import sys
 import threading
 import time
@@ -445,6 +446,7 @@ class Stmt:
     chunks: list = field(default_factory=list)
     body: list = field(default_factory=list)
     note: str = ""
+    command: str = ""           # control
 
 
 def _ms(text, what):
@@ -514,6 +516,11 @@ def parse_statement(tokens, lineno, text):
             raise ScenarioError("close takes nothing")
     elif kw == "note":
         st.note = " ".join(args)
+    elif kw == "control":
+        if not args:
+            raise ScenarioError("control needs a command to send")
+        st.command = " ".join(args)
+        st.ms = None                # waits as long as an expect does
     else:
         raise ScenarioError(f"unknown statement {tokens[0]!r}")
     return st
@@ -533,6 +540,10 @@ def _joined_lines(text):
         pending, start = "", None
     if start is not None:
         yield start, pending
+
+
+def uses_control(statements):
+    return any(st.kind == "control" or uses_control(st.body) for st in statements)
 
 
 def parse_scenario(text):
@@ -642,11 +653,12 @@ class Client:
 
 
 class Server:
-    def __init__(self, listener, log, timeout, skip_keepalive=True):
+    def __init__(self, listener, log, timeout, skip_keepalive=True, control_path=None):
         self.listener = listener
         self.log = log
         self.timeout = timeout
         self.skip_keepalive = skip_keepalive
+        self.control_path = control_path
         self.clients = {}
         self.current = None
         self.async_failure = None
@@ -729,6 +741,8 @@ class Server:
             self._wait_close(wait)
         elif st.kind == "note":
             self.log.write(f"note: {st.note}")
+        elif st.kind == "control":
+            self._control(st.command, wait)
 
     def _expect(self, st, wait):
         client = self._client()
@@ -794,6 +808,32 @@ class Server:
                 continue
             raise Failure(f"frame instead of close: {describe_frame(frame, True)}")
 
+    def _control(self, command, wait):
+        """One datagram to the client's control socket, once the client has bound it.
+        Only a socket itself is used: a symbolic link there is waited out like a
+        missing socket."""
+        path = self.control_path
+        if not path:
+            raise Failure("control: the server was started without --control")
+        data = command.encode("utf-8")
+        deadline = time.monotonic() + wait
+        with socket.socket(socket.AF_UNIX, socket.SOCK_DGRAM) as sock:
+            sock.settimeout(wait)
+            while True:
+                self._check_async()
+                try:
+                    if stat.S_ISSOCK(os.lstat(path).st_mode):
+                        sock.sendto(data, path)
+                        self.log.write(f'control: sent "{command}"')
+                        return
+                except (FileNotFoundError, ConnectionRefusedError):
+                    pass                # not bound yet, or left by a client that ended
+                except OSError as e:
+                    raise Failure(f"control: cannot send to {path}: {e}") from None
+                if time.monotonic() >= deadline:
+                    raise Failure(f"control: no socket at {path} within {wait:g} s")
+                time.sleep(0.05)
+
     def shutdown(self):
         for client in self.clients.values():
             if not client.closed and not client.dropped:
@@ -810,6 +850,8 @@ def main(argv=None):
                     help="seconds each accept/expect/wait-close waits (default 10)")
     ap.add_argument("--no-skip-keepalive", action="store_true",
                     help="keep-alive frames count like any other frame")
+    ap.add_argument("--control", metavar="PATH",
+                    help="the client's control socket, for the control statement")
     args = ap.parse_args(argv)
 
     try:
@@ -817,6 +859,10 @@ def main(argv=None):
             statements = parse_scenario(f.read())
     except (OSError, ScenarioError) as e:
         print(f"tarmj_server: {args.scenario}: {e}", file=sys.stderr)
+        return 2
+    if uses_control(statements) and not args.control:
+        print(f"tarmj_server: {args.scenario}: control statements need --control PATH",
+              file=sys.stderr)
         return 2
 
     log_stream = open(args.log, "w", encoding="utf-8") if args.log else sys.stderr
@@ -838,7 +884,7 @@ def main(argv=None):
             f.write(f"{port}\n")
         os.replace(tmp, args.port_file)     # readers never see half a number
 
-    server = Server(listener, log, args.timeout, not args.no_skip_keepalive)
+    server = Server(listener, log, args.timeout, not args.no_skip_keepalive, args.control)
     status = 0
     try:
         server.run(statements)

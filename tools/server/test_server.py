@@ -155,12 +155,18 @@ class ScenarioParsing(unittest.TestCase):
             'send 18 bytes[16]=ascii:"张"', "send 18 bytes[16]=u8:256",
             "pause -1", "pause", "frobnicate", "repeat 2 {", "}",
             "send 18 within=5", "send 18 chunks=300", "send 18 stray",
-            "send 18 bytes[16]=hex:ABC", "accept 1 2",
+            "send 18 bytes[16]=hex:ABC", "accept 1 2", "control", "control # nothing",
         ]
         for line in cases:
             with self.subTest(line=line):
                 with self.assertRaisesRegex(srv.ScenarioError, r"^line 3: "):
                     srv.parse_scenario("# a\n\n" + line + "\n")
+
+    def test_control_sends_the_words_after_it(self):
+        sts = srv.parse_scenario('control shot  login # taken\nrepeat 1 {\n control x\n}\n')
+        self.assertEqual((sts[0].kind, sts[0].command), ("control", "shot login"))
+        self.assertTrue(srv.uses_control(sts[1:]))
+        self.assertFalse(srv.uses_control(srv.parse_scenario("note control\n")))
 
     def test_shipped_scenarios_parse(self):
         files = sorted(SCENARIOS.glob("*.scn"))
@@ -273,6 +279,82 @@ wait-close
                 for w in words:
                     self.assertIn(w, log)
                 self.assertIn("FAIL", err)
+
+
+class ControlStatement(unittest.TestCase):
+    """`control TEXT` against a socket that a stand-in client binds late, or never."""
+
+    def run_server(self, scenario, *args, bind=None, timeout=5):
+        with tempfile.TemporaryDirectory() as tmp:
+            scn, log, ctl = (os.path.join(tmp, n) for n in ("s.scn", "log", "control"))
+            Path(scn).write_text(scenario, encoding="utf-8")
+            proc = subprocess.Popen(
+                [sys.executable, str(SERVER), "--scenario", scn, "--log", log,
+                 *(a.replace("CONTROL", ctl) for a in args)],
+                stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True)
+            got = []
+            try:
+                if bind:
+                    got = bind(tmp, ctl)
+                _, err = proc.communicate(timeout=timeout)
+            finally:
+                if proc.poll() is None:
+                    proc.kill()
+                    proc.wait()
+            text = Path(log).read_text(encoding="utf-8") if os.path.exists(log) else ""
+            return proc.returncode, err, text, got
+
+    def test_each_text_goes_as_one_datagram_once_the_socket_is_bound(self):
+        def bind_late(tmp, ctl):
+            time.sleep(0.4)                 # the server waits meanwhile
+            with socket.socket(socket.AF_UNIX, socket.SOCK_DGRAM) as sock:
+                sock.bind(ctl)
+                sock.settimeout(5)
+                return [sock.recv(4096) for _ in range(3)]
+
+        start = time.monotonic()
+        rc, err, log, got = self.run_server(
+            "control shot login\nrepeat 2 {\n  control   shot   z # again\n}\n",
+            "--control", "CONTROL", bind=bind_late)
+        self.assertEqual(rc, 0, err + log)
+        self.assertEqual(got, [b"shot login", b"shot z", b"shot z"])
+        self.assertIn('control: sent "shot login"', log)
+        self.assertLess(time.monotonic() - start, 3)
+
+    def test_no_socket_fails_the_scenario(self):
+        def stale(tmp, ctl):
+            with socket.socket(socket.AF_UNIX, socket.SOCK_DGRAM) as sock:
+                sock.bind(ctl)              # closed at once: the file stays, nobody reads
+            return []
+
+        def symlink_to_live(tmp, ctl):
+            live = socket.socket(socket.AF_UNIX, socket.SOCK_DGRAM)
+            live.bind(os.path.join(tmp, "live"))
+            os.symlink(os.path.join(tmp, "live"), ctl)
+            live.settimeout(1.0)
+            try:
+                return [live.recv(4096)]
+            except socket.timeout:
+                return []
+            finally:
+                live.close()
+
+        cases = [("nothing there", None), ("a stale socket", stale),
+                 ("a symbolic link to a live socket", symlink_to_live)]
+        for what, bind in cases:
+            with self.subTest(what=what):
+                rc, err, log, got = self.run_server(
+                    "control shot x\n", "--control", "CONTROL", "--timeout", "0.5", bind=bind)
+                self.assertEqual(rc, 1, err + log)
+                self.assertIn("control: no socket at", log)
+                self.assertIn("within 0.5 s", log)
+                self.assertEqual(got, [])
+
+    def test_control_without_its_option_is_a_bad_command_line(self):
+        rc, err, log, _ = self.run_server("accept\nrepeat 1 {\n  control shot x\n}\n")
+        self.assertEqual(rc, 2)
+        self.assertIn("--control PATH", err)
+        self.assertEqual(log, "", "nothing is listened on")
 
 
 if __name__ == "__main__":
