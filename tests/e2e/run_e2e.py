@@ -1,12 +1,21 @@
 #!/usr/bin/env python3
 """Runs one end-to-end case: the stand-in game server playing a scenario, the stand-in
-hall, and the real client (offscreen), optionally through a real SOCKS5 proxy.
+hall, and the real client (offscreen, on a screen of the given size), optionally through
+a real SOCKS5 proxy.
+
+The client is started with its test control channel (TARMJ_TEST_CONTROL) at a path the
+server's `control` statements send to, and saves its shots into --shots
+(TARMJ_TEST_SHOTS); the hall passes its environment on to the client.
 
 The case passes when the server met every expectation of its scenario, the hall saw
-every expected line, and the client is still running (or has ended, with --client-ends).
+every expected line, every expected shot was saved at the screen's size, and the client
+is still running (or has ended, with --client-ends).
 """
 import argparse
+import glob
+import json
 import os
+import re
 import queue
 import shutil
 import signal
@@ -35,6 +44,34 @@ def alive(pid):
         return False
 
 
+def screen_size(text):
+    m = re.fullmatch(r"(\d+)x(\d+)", text)
+    if not m or int(m.group(1)) <= 0 or int(m.group(2)) <= 0:
+        raise argparse.ArgumentTypeError(f"not a screen size WxH: {text!r}")
+    return int(m.group(1)), int(m.group(2))
+
+
+def png_size(path):
+    """(width, height) from a PNG's header; None when the file is no PNG."""
+    with open(path, "rb") as f:
+        head = f.read(24)
+    if len(head) < 24 or head[:8] != b"\x89PNG\r\n\x1a\n" or head[12:16] != b"IHDR":
+        return None
+    return int.from_bytes(head[16:20], "big"), int.from_bytes(head[20:24], "big")
+
+
+def offscreen_platform(work, size):
+    """The offscreen platform with one screen of the given size: the client chooses its
+    layout's scale by the screen (1024x768 full, smaller reduced)."""
+    config = os.path.join(work, "screen.json")
+    with open(config, "w") as f:
+        json.dump({"screens": [{"name": "e2e", "x": 0, "y": 0,
+                                "width": size[0], "height": size[1]}]}, f)
+    if ":" in config:   # Qt splits the platform's options at colons
+        raise SystemExit(f"the temporary folder {work} has a colon in its path")
+    return f"offscreen:configfile={config}"
+
+
 def main():
     ap = argparse.ArgumentParser()
     ap.add_argument("--tarmj", required=True)
@@ -52,8 +89,21 @@ def main():
                     help="kill the hall (not the client) when one of its lines contains TRIGGER")
     ap.add_argument("--proxy", choices=["microsocks"], help="run through a real proxy")
     ap.add_argument("--timeout", type=float, default=60)
+    ap.add_argument("--screen", type=screen_size, default="800x600", metavar="WxH",
+                    help="the offscreen screen's size (default 800x600: the reduced layout)")
+    ap.add_argument("--shots", help="where the client saves its shots (default: "
+                                    "screens/e2e/<scenario> beside the client)")
+    ap.add_argument("--expect-shot", action="append", default=[], metavar="NAME",
+                    help="the client must have saved NAME.png at the screen's size")
     ap.add_argument("hall_args", nargs="*", help="options for the hall (after --)")
     args = ap.parse_args()
+
+    shots = args.shots or os.path.join(
+        os.path.dirname(os.path.abspath(args.tarmj)), "screens", "e2e",
+        os.path.splitext(os.path.basename(args.scenario))[0])
+    # A shot left by an earlier run must not pass for this one's.
+    for old in glob.glob(os.path.join(glob.escape(shots), "*.png")):
+        os.remove(old)
 
     work = tempfile.mkdtemp(prefix="tarmj-e2e-")
     procs = []
@@ -64,9 +114,10 @@ def main():
     try:
         port_file = os.path.join(work, "port")
         server_log = os.path.join(work, "server.log")
+        control = os.path.join(work, "control")
         server = subprocess.Popen(
             [sys.executable, args.server, "--scenario", args.scenario, "--port-file", port_file,
-             "--log", server_log])
+             "--log", server_log, "--control", control])
         procs.append(server)
         deadline = time.time() + 10
         while not (os.path.exists(port_file) and open(port_file).read().strip()):
@@ -94,7 +145,8 @@ def main():
                          "--proxy-pass", "proxypass"]
         hall_cmd += args.hall_args
 
-        env = dict(os.environ, QT_QPA_PLATFORM="offscreen")
+        env = dict(os.environ, QT_QPA_PLATFORM=offscreen_platform(work, args.screen),
+                   TARMJ_TEST_CONTROL=control, TARMJ_TEST_SHOTS=shots)
         hall = subprocess.Popen(hall_cmd, stdin=subprocess.PIPE, stdout=subprocess.PIPE,
                                 text=True, env=env, start_new_session=True)
         procs.append(hall)
@@ -162,6 +214,19 @@ def main():
         for want in args.expect_hall:
             if not any(want in l for l in hall_lines):
                 failures.append(f"the hall never printed {want!r}")
+        for name in args.expect_shot:
+            path = os.path.join(shots, name + ".png")
+            # The client saves a shot from its event loop, after the server sent for it.
+            end = time.time() + 5
+            while not os.path.exists(path) and time.time() < end:
+                time.sleep(0.1)
+            if not os.path.exists(path):
+                failures.append(f"no shot {path}")
+                continue
+            size = png_size(path)
+            print(f"shot: {path} {size[0]}x{size[1]}" if size else f"shot: {path} (no PNG)")
+            if size != args.screen:
+                failures.append(f"{path} is {size}, not the screen's {args.screen}")
         if client_pid is None:
             failures.append("the hall never started the client")
         elif args.client_ends:
