@@ -79,6 +79,7 @@ MainFormT::MainFormT()
       Operation(AddArray<plat::Image>("Operation", &Pic1)),
       Gang(AddArray<plat::Image>("Gang", &Pic1)),
       SZ_Image(AddArray<plat::Image>("SZ_Image", &Pic1)),
+      Sai_Image(AddArray<plat::Image>("Sai_Image", &Pic1)),
       Speak(AddArray<plat::Image>("Speak", &Pic1)),
       Words(Add<plat::Image>("Words", &Pic1)),
       labRright(AddArray<plat::Label>("labRright", &Pic1)),
@@ -223,6 +224,12 @@ MainFormT::MainFormT()
   SZ_Image(0).SetStretch(true);
   SZ_Image(0).SetVisible(false);
   SZ_Image(0).Move(16, 48, 30, 30);
+  // Stretched, so that the dice animation can give them the layout's scale: a die a little
+  // larger than a wall tile reads as a die beside the walls at both scales.
+  Sai_Image(0).SetStretch(true);
+  Sai_Image(0).Move(400, 344, 40, 40);
+  LoadMembers(Sai_Image, 1);
+  Sai_Image(1).Move(560, 344);
 
   Speak(0).SetStretch(true);
   Speak(0).SetPicture(WindowPicture("speak"));

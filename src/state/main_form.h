@@ -49,6 +49,7 @@ class MainFormT : public plat::Form {
   plat::ControlArray<plat::Image>& Operation;  // claim buttons: chow, pong, kong, win, pass
   plat::ControlArray<plat::Image>& Gang;       // kong option buttons, 0..4
   plat::ControlArray<plat::Image>& SZ_Image;   // dice pictures: faces 0..5, rolling 6..15
+  plat::ControlArray<plat::Image>& Sai_Image;  // the two dice rolled on the felt, 0..1
   plat::ControlArray<plat::Image>& Speak;      // claim bubbles of relative seats 1..3, 0..2
   plat::Image& Words;                          // the action word over a bubble
   plat::ControlArray<plat::Label>& labRright;  // declared honours by relative seat, 0..3
