@@ -11,10 +11,6 @@ void OnDiscard(InstrRecord&) {
   // value(0) = 3 adds a notice bubble.
 }
 
-void OnHandStart(InstrRecord&) {
-  // PENDING: instruction 4, a hand starts: dealer, dice animation, wall start, dice multiple.
-}
-
 void OnDraw(InstrRecord&, WireFrame&) {
   // PENDING: instruction 5, a seat draws one tile through the turn advance with the frame
   // copy left all zero (the spectator draw when watching).
@@ -43,9 +39,4 @@ void OnRevealHands(InstrRecord&) {
 
 void OnTableSnapshot(InstrRecord&) {
   // PENDING: instruction 40, the running table for a joining or reconnecting client.
-}
-
-void OnHandRestore(InstrRecord&) {
-  // PENDING: instruction 41, the header of a restored hand: dealer, dice, wild and face-up
-  // tiles.
 }
