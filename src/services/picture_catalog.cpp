@@ -49,7 +49,8 @@ std::vector<PictureSpec> BuildResources() {
   AddToolbar(out);
   for (int i = 0; i < 3; ++i)
     out.push_back({123 + i, 60, 30, PictureGroup::Panel, i, "panel"});
-  static constexpr std::array<const char*, 4> kWind = {"东", "南", "西", "北"};
+  // The compass pictures go by the index of the own seat bit: 1 north, 2 west, 4 south, 8 east.
+  static constexpr std::array<const char*, 4> kWind = {"北", "西", "南", "东"};
   for (int i = 0; i < 4; ++i) {
     std::string role = std::string("compass, own wind ") + kWind[i];
     out.push_back({126 + i, 78, 78, PictureGroup::Compass, i, role + ", small"});

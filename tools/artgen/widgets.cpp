@@ -274,7 +274,8 @@ QImage DrawWindBubble(int w, int h, int index) {
 }
 
 QImage DrawCompass(int size, int ownWind) {
-  static const std::array<const char*, 4> kWind = {"东", "南", "西", "北"};
+  // By the own wind index, the index of the own seat bit: 1 north, 2 west, 4 south, 8 east.
+  static const std::array<const char*, 4> kWind = {"北", "西", "南", "东"};
   QImage img = NewImage(size, size);
   QPainter p(&img);
   Prepare(p);
