@@ -1,6 +1,11 @@
 // The props plug-in's displays.
 #include "props/props_display.h"
 
+#include "props/props_component.h"
+#include "state/link_state.h"
+#include "state/main_form.h"
+#include "state/props_state.h"
+
 void ShowPropMessage(const std::string&) {
   // PENDING: the text into Talk.Text1 (AddWrappedText, 44 display bytes) and the ticker.
 }
@@ -24,4 +29,19 @@ void OpenChest(Integer&) {
 void ShowPropSettlement() {
   // PENDING: the settlement screen from g_propScoreText and g_propPrize; the ready countdown
   // armed; g_bPropExitPending and g_resultPhase treated as ShowScore does.
+}
+
+void HidePropImages() {
+  if (g_bPropHidden != 0) return;
+  g_bPropHidden = TRUE16;
+  // PENDING: every prop picture ImgProp(i) that is visible or enabled hidden and disabled,
+  // and the prize lines emptied, once the plug-in's pictures and lines exist.
+  plat::Label& label = MainForm().LbProp;
+  if (label.Visible()) {
+    label.SetCaption("");
+    label.SetVisible(false);
+  }
+  if (PropsActive()) Prop_GameDll->InitShowNext(true);
+  g_propScoreText.Fill("");
+  g_propPrize.Fill(0);
 }

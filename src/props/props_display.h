@@ -1,5 +1,6 @@
-// What the props plug-in's displays give the scheduler: its messages and label, the
-// treasure-chest phase and the settlement screen.
+// What the props plug-in's displays give the scheduler and the deal: its messages and
+// label, the treasure-chest phase, the settlement screen and putting the last hand's
+// pictures away.
 #pragma once
 
 #include <string>
@@ -20,3 +21,7 @@ void PlayBaoXiang();
 void OpenChest(Integer& chest);
 // The settlement screen shown instead of the score sheet; it arms the ready countdown.
 void ShowPropSettlement();
+// Once per hand (g_bPropHidden, which the table reset clears): the last hand's prop
+// pictures and label put away, the component told that a new hand shows, and its score
+// texts and prizes emptied.
+void HidePropImages();

@@ -295,7 +295,11 @@ MainFormT::MainFormT()
   LblShuffle.SetVisible(false);
   LblShuffle.SetCaption("正在进入游戏.......");
   WebBrowser2.SetVisible(false);
+  // The notice bubble's own pictures were never among the resources: it shows the claim
+  // bubble's, at the claim bubble's size.
   tsSpeak(0).SetStretch(true);
+  tsSpeak(0).SetPicture(WindowPicture("speak"));
+  tsSpeak(0).Move(8, 280, 112, 80);
   LoadMembers(tsSpeak, 2);
 
   // Under the table canvas until start-up paints the frame around it.

@@ -1,0 +1,11 @@
+// The watching mode's deal, draw and discard: the watched player's table drawn instead of
+// the own one.
+#pragma once
+
+#include "platform/bounded.h"
+#include "state/types.h"
+
+// Seat (a seat bit) receives count tiles (4 for a deal frame, 1 for a draw) from tiles.
+void WatchMoPai(Byte seat, Byte count, plat::Bounded<Integer, 0, 3>& tiles);
+// Seat (a seat bit) discarded pai; the third argument is not read.
+void WatchDiscard(Byte seat, Integer pai, Integer unused);
