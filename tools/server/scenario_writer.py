@@ -1,0 +1,660 @@
+#!/usr/bin/env python3
+"""Scenario writer for the stand-in game server: turns a readable hand into the
+scenario lines that play it (hand start, deal, draws, discards, claims, with
+their pauses), and checks the hand on the way.
+
+A hand file is one statement per line; `#` starts a comment; the comment lines
+at the top of the file become the top of the written scenario.
+
+    seats own=4 right=8 opposite=1 left=2   the seat bits round the table
+    dealer 8
+    dice 3 4 2 5                  value0..value3 of the hand start
+    multiple 2                    dice multiple, byte 18 (default 0: none)
+    token 12 34                   echo token of every frame (default 00 00)
+    pace 300                      pause after each frame, ms (default 300)
+    pace-start 4000               pause after the hand start, ms (default 4000)
+    answer-wait 30000             within= for the client's own answers (default 30000)
+
+    deal 8  1万 1万 5万 6万 | 2条 3条 8条 5筒 | 6筒 9筒 东 北
+    deal 1  ...                   twelve tiles for each of the four seats, in
+                                  the order the frames carry them; `|` may mark
+                                  the frames
+
+    draw 8 中                     one line per turn, in the order played
+    discard 8 北                  `notice` after the tile: value0=3, the bubble
+    chow 2 3筒 4筒                the last discard, with these two from the hand
+    pong 2                        the last discard; so does `kong 2`
+    concealed-kong 2 5条          four from the hand, then the replacement draw
+    added-kong 2 5条              onto the seat's pong, then the replacement draw
+    win 2                         on the last discard, or self-drawn
+
+    scn control shot deal         a scenario line, copied as it stands
+    scn {                         several; `repeat N {` ... `}` may stand inside
+      ...
+    }
+
+Tiles: 1万..9万 (characters), 1条..9条 (bamboo), 1筒..9筒 (dots), 东 南 西 北
+中 发 白 (also 东风 南风 西风 北风 红中 发财 白板). Bonus tiles are refused: their
+replacement frame is not written yet.
+
+What the scenario shows the client: its own tiles, every seat's discards and
+claims; the other seats' deal and draw frames carry 0. What the writer checks:
+the seats sit round the table as the relative-seat rule puts them; the deal
+gives each seat twelve tiles; no tile occurs more than four times; a seat
+holds 3n+1 tiles between turns and 3n+2 when it must discard (a meld counts as
+3, a kong's fourth tile is replaced by a draw), twelve only until its first
+draw; draws go round the table from the dealer; a seat discards or melds only
+tiles it holds; a claim takes the last discard, which no draw has filed yet; a
+chow is the next seat's. An error names the hand file's line and its turn.
+
+    scenario_writer.py tests/scenarios/deal.hand -o tests/scenarios/deal.scn
+    scenario_writer.py --splice tests/scenarios/demo.scn
+
+`--splice` rewrites, in place, every block of a scenario that stands between
+`# scenario_writer: HAND [options]` and `# scenario_writer: end`, HAND relative
+to that scenario; the options are this program's (`--frames-only` leaves out
+the `scn` lines and the header, for a block inside a scenario of its own).
+"""
+
+import argparse
+import shlex
+import sys
+import textwrap
+from collections import Counter
+from dataclasses import dataclass, field
+from pathlib import Path
+
+SEAT_BITS = (1, 2, 4, 8)
+REL_NAMES = ("own", "left", "opposite", "right")
+DEAL_TILES = 12
+DEAL_ROUNDS = 3
+
+# The server's operation codes, and what each claim is called in a hand file.
+OP_PASS, OP_CHI, OP_PENG, OP_GANG, OP_ANGANG, OP_BUGANG, OP_HU = 1, 4, 8, 16, 32, 64, 128
+CLAIMS = {"chow": OP_CHI, "pong": OP_PENG, "kong": OP_GANG,
+          "concealed-kong": OP_ANGANG, "added-kong": OP_BUGANG, "win": OP_HU}
+
+DISCARD_MARK = 0x4000       # the client's own discard travels with this marker
+NOTICE = 3                  # value0 of a discard that shows the notice bubble
+OFFER_SECONDS = 15          # countdown of an offer made to the own seat
+
+SUITS = {"条": 2, "万": 4, "筒": 8}
+HONOURS = ("东", "南", "西", "北", "中", "发", "白")
+HONOUR_ALIASES = {"东风": 1, "南风": 2, "西风": 3, "北风": 4, "红中": 5, "发财": 6, "白板": 7}
+MARKER = "# scenario_writer:"
+
+
+class HandError(Exception):
+    """A hand file that cannot be written, or a hand that breaks a rule."""
+
+
+# ---------------------------------------------------------------- tiles and seats
+
+def tile_code(word):
+    if word in HONOURS:
+        return 0x10 + HONOURS.index(word) + 1
+    if word in HONOUR_ALIASES:
+        return 0x10 + HONOUR_ALIASES[word]
+    if len(word) == 2 and word[0] in "123456789" and word[1] in SUITS:
+        return SUITS[word[1]] * 16 + int(word[0])
+    raise HandError(f"not a tile: {word!r} (1万..9万, 1条..9条, 1筒..9筒, 东 南 西 北 中 发 白)")
+
+
+def tile_name(code):
+    suit, rank = code >> 4, code & 15
+    if suit == 1:
+        return HONOURS[rank - 1]
+    return f"{rank}{next(k for k, v in SUITS.items() if v == suit)}"
+
+
+def seat_index(bit):
+    return SEAT_BITS.index(bit)
+
+
+def relative(own, seat):
+    """0 own, 1 left, 2 opposite, 3 right: where the client draws that seat."""
+    return (seat_index(own) - seat_index(seat) + 4) & 3
+
+
+def next_seat(seat):
+    """Play passes to the right: the next higher seat bit, 8 wrapping to 1."""
+    return SEAT_BITS[(seat_index(seat) + 1) % 4]
+
+
+def deal_order(dealer):
+    order = [dealer]
+    while len(order) < 4:
+        order.append(next_seat(order[-1]))
+    return order
+
+
+def parse_seat(word):
+    try:
+        bit = int(word, 0)
+    except ValueError:
+        bit = None
+    if bit not in SEAT_BITS:
+        raise HandError(f"not a seat: {word!r} (seat bits 1, 2, 4, 8)")
+    return bit
+
+
+def parse_number(word, what, low, high):
+    try:
+        val = int(word, 0)
+    except ValueError:
+        raise HandError(f"{what}: not a number: {word!r}") from None
+    if not low <= val <= high:
+        raise HandError(f"{what} must lie in {low}..{high}, not {val}")
+    return val
+
+
+# ---------------------------------------------------------------- the hand file
+
+@dataclass
+class Turn:
+    kind: str
+    seat: int
+    tiles: list
+    lineno: int
+    text: str
+    notice: bool = False
+
+
+@dataclass
+class Hand:
+    header: list = field(default_factory=list)      # leading comment lines
+    seats: dict = field(default_factory=dict)       # relative seat -> seat bit
+    dealer: int = 0
+    dice: list = field(default_factory=list)
+    multiple: int = 0
+    token: bytes = b"\0\0"
+    pace: int = 300
+    pace_start: int = 4000
+    answer_wait: int = 30000
+    deal: dict = field(default_factory=dict)        # seat bit -> twelve codes
+    # In order: ("scn", [lines]), ("text", a comment or ""), ("deal", line number)
+    # where the deal stands, ("turn", Turn).
+    items: list = field(default_factory=list)
+
+    @property
+    def own(self):
+        return self.seats[0]
+
+    def who(self, seat):
+        return f"seat {seat} ({REL_NAMES[relative(self.own, seat)]})"
+
+
+def _words(line):
+    return line.split("#", 1)[0].split()
+
+
+def _parse_seats(hand, args):
+    names = {name: rel for rel, name in enumerate(REL_NAMES)}
+    for arg in args:
+        key, _, val = arg.partition("=")
+        if key not in names or not val:
+            raise HandError(f"seats: write own=B right=B opposite=B left=B, not {arg!r}")
+        hand.seats[names[key]] = parse_seat(val)
+    if sorted(hand.seats) != [0, 1, 2, 3] or sorted(hand.seats.values()) != list(SEAT_BITS):
+        raise HandError("seats: name each of own, right, opposite and left once, "
+                        "with the four seat bits 1, 2, 4, 8")
+    for rel, bit in hand.seats.items():
+        if relative(hand.own, bit) != rel:
+            where = next(b for b in SEAT_BITS if relative(hand.own, b) == rel)
+            raise HandError(f"seats: with own seat {hand.own} the {REL_NAMES[rel]} seat "
+                            f"is {where}, not {bit}")
+
+
+def _parse_deal(hand, args):
+    if len(args) < 2:
+        raise HandError("deal: write deal SEAT and its twelve tiles")
+    seat = parse_seat(args[0])
+    if seat in hand.deal:
+        raise HandError(f"deal: seat {seat} is dealt twice")
+    words = args[1:]
+    if "|" in words:
+        groups = " ".join(words).split("|")
+        if any(len(g.split()) != 4 for g in groups):
+            raise HandError("deal: `|` marks frames of four tiles")
+        words = [w for w in words if w != "|"]
+    if len(words) != DEAL_TILES:
+        raise HandError(f"deal: seat {seat} gets {DEAL_TILES} tiles, not {len(words)}")
+    hand.deal[seat] = [tile_code(w) for w in words]
+
+
+def _parse_turn(hand, kind, args, lineno, text):
+    if not args:
+        raise HandError(f"{kind}: name the seat")
+    seat = parse_seat(args[0])
+    rest = args[1:]
+    notice = False
+    if kind == "discard" and rest and rest[-1] == "notice":
+        notice, rest = True, rest[:-1]
+    wanted = {"draw": 1, "discard": 1, "chow": 2, "concealed-kong": 1, "added-kong": 1}
+    count = wanted.get(kind, 0)
+    if len(rest) != count:
+        shape = " ".join(["TILE"] * count)
+        raise HandError(f"{kind}: write {kind} SEAT {shape}".rstrip())
+    return Turn(kind, seat, [tile_code(w) for w in rest], lineno, text, notice)
+
+
+def _token(args):
+    return bytes(parse_number("0x" + a.removeprefix("0x"), "a token byte", 0, 255) for a in args)
+
+
+# Setting: (number of values, what it does with them).
+SETTINGS = {
+    "seats": (4, _parse_seats),
+    "dealer": (1, lambda h, a: setattr(h, "dealer", parse_seat(a[0]))),
+    "dice": (4, lambda h, a: setattr(h, "dice", [parse_number(d, "a die", 1, 6) for d in a])),
+    "multiple": (1, lambda h, a: setattr(h, "multiple", parse_number(a[0], "multiple", 0, 255))),
+    "token": (2, lambda h, a: setattr(h, "token", _token(a))),
+    "pace": (1, lambda h, a: setattr(h, "pace", parse_number(a[0], "pace", 0, 600000))),
+    "pace-start": (1, lambda h, a: setattr(h, "pace_start",
+                                           parse_number(a[0], "pace-start", 0, 600000))),
+    "answer-wait": (1, lambda h, a: setattr(h, "answer_wait",
+                                            parse_number(a[0], "answer-wait", 0, 600000))),
+}
+
+
+def parse_hand(text):
+    hand = Hand()
+    at_top = True
+    block = None                    # an open `scn {`: its lines, brace depth, first line
+    for lineno, line in enumerate(text.splitlines(), 1):
+        stripped = line.strip()
+        if block is not None:
+            if stripped == "}":
+                block[1] -= 1
+                if block[1] == 0:
+                    hand.items.append(("scn", textwrap.dedent("\n".join(block[0])).split("\n")))
+                    block = None
+                    continue
+            elif _words(line)[-1:] == ["{"]:
+                block[1] += 1
+            block[0].append(line.rstrip())
+            continue
+        if at_top and stripped.startswith("#"):
+            hand.header.append(stripped)
+            continue
+        at_top = False
+        words = _words(line)
+        if not words:
+            # Comments and blank lines among the deal and the turns keep their place
+            # in the scenario; those among the settings have nowhere to go.
+            if hand.items:
+                hand.items.append(("text", stripped))
+            continue
+        kw, args = words[0], words[1:]
+        try:
+            if kw == "scn":
+                rest = stripped[3:].strip()
+                if rest == "{":
+                    block = [[], 1, lineno]
+                elif rest:
+                    hand.items.append(("scn", [rest]))
+                else:
+                    raise HandError("scn: write scn LINE, or scn { and the lines")
+            elif kw == "deal":
+                if hand.deal and hand.items[-1][0] != "deal":
+                    raise HandError("deal: the four deal lines stand together, before the turns")
+                if not hand.deal:
+                    hand.items.append(("deal", lineno))
+                _parse_deal(hand, args)
+            elif kw in ("draw", "discard") or kw in CLAIMS:
+                if len(hand.deal) != 4:
+                    raise HandError(f"{kw}: deal all four seats before the first turn")
+                hand.items.append(("turn", _parse_turn(hand, kw, args, lineno, stripped)))
+            elif kw in SETTINGS:
+                if hand.deal:
+                    raise HandError(f"{kw}: settings come before the deal")
+                count, apply = SETTINGS[kw]
+                if len(args) != count:
+                    raise HandError(f"{kw} takes {count} value{'s' if count > 1 else ''}")
+                apply(hand, args)
+            else:
+                raise HandError(f"unknown statement {kw!r}")
+        except HandError as e:
+            raise HandError(f"line {lineno}: {e}") from None
+    if block is not None:
+        raise HandError(f"line {block[2]}: scn {{ without its closing }}")
+    missing = [k for k, ok in (("seats", hand.seats), ("dealer", hand.dealer),
+                               ("dice", hand.dice), ("deal", len(hand.deal) == 4)) if not ok]
+    if missing:
+        raise HandError(f"the hand needs {', '.join(missing)}")
+    return hand
+
+
+# ---------------------------------------------------------------- playing it through
+
+class Table:
+    """What each seat holds while the turns are played, so that each turn can be
+    checked against the tiles and the hand-size rule."""
+
+    def __init__(self, hand):
+        self.hand = hand
+        self.concealed = {seat: list(tiles) for seat, tiles in hand.deal.items()}
+        self.melds = {seat: [] for seat in SEAT_BITS}     # [kind, tile]
+        self.seen = Counter()
+        for r in range(DEAL_ROUNDS):            # in the order dealt
+            for seat in deal_order(hand.dealer):
+                self.take(seat, hand.deal[seat][4 * r:4 * r + 4])
+        self.to_draw = hand.dealer          # None while some seat must act first
+        self.replacement = None             # the seat that owes a kong's replacement draw
+        self.last_discard = None            # (seat, tile) until a draw files it or a claim takes it
+        self.over = False
+
+    def take(self, seat, tiles):
+        self.seen.update(tiles)
+        for t in tiles:
+            if self.seen[t] > 4:
+                raise HandError(f"a fifth {tile_name(t)} comes to {self.hand.who(seat)}")
+
+    def count(self, seat):
+        return len(self.concealed[seat]) + 3 * len(self.melds[seat])
+
+    def must_discard(self):
+        return [s for s in SEAT_BITS if self.count(s) % 3 == 2]
+
+    def remove(self, seat, tiles):
+        have = Counter(self.concealed[seat])
+        need = Counter(tiles)
+        for t, n in need.items():
+            if have[t] < n:
+                owned = f"{have[t]} " if have[t] else "no "
+                raise HandError(f"{self.hand.who(seat)} holds {owned}{tile_name(t)}"
+                                + (f", it needs {n}" if n > 1 else ""))
+        for t in tiles:
+            self.concealed[seat].remove(t)
+
+    def claimed(self, seat, kind):
+        if self.last_discard is None:
+            raise HandError(f"there is no discard to {kind}: a draw has filed it, "
+                            "or there was none")
+        discarder, tile = self.last_discard
+        if discarder == seat:
+            raise HandError(f"{self.hand.who(seat)} cannot {kind} its own discard")
+        self.holds(seat, "3n+1")
+        return discarder, tile
+
+    def holds(self, seat, shape):
+        n = self.count(seat)
+        if (n % 3 == 2) != (shape == "3n+2"):
+            raise HandError(f"{self.hand.who(seat)} holds {n} tiles; "
+                            f"that turn needs {shape}")
+
+    def play(self, turn):
+        """Apply one turn. Returns the tiles its frame names: a claim's with the
+        discard it takes, a win's with the winning tile."""
+        if self.over:
+            raise HandError("the hand is over: it has been won")
+        seat, who = turn.seat, self.hand.who(turn.seat)
+        if turn.kind == "draw":
+            if self.replacement is not None and seat != self.replacement:
+                raise HandError(f"{self.hand.who(self.replacement)} draws the kong's "
+                                "replacement first")
+            # Twelve tiles before a seat's first draw, 3n+1 after: either way nobody
+            # draws while some seat holds 3n+2 and owes a discard.
+            waiting = self.must_discard()
+            if waiting:
+                raise HandError(f"{self.hand.who(waiting[0])} holds "
+                                f"{self.count(waiting[0])} tiles and must discard first")
+            if self.replacement is None and seat != self.to_draw:
+                raise HandError(f"it is {self.hand.who(self.to_draw)}'s draw, not {who}'s")
+            self.take(seat, turn.tiles)
+            self.concealed[seat] += turn.tiles
+            self.last_discard = None
+            self.replacement = None
+            self.to_draw = next_seat(seat) if self.count(seat) % 3 == 1 else None
+            return turn.tiles
+        if turn.kind == "discard":
+            self.holds(seat, "3n+2")
+            self.remove(seat, turn.tiles)
+            self.last_discard = (seat, turn.tiles[0])
+            self.to_draw = next_seat(seat)
+            return turn.tiles
+        if turn.kind in ("chow", "pong", "kong"):
+            discarder, tile = self.claimed(seat, turn.kind)
+            if turn.kind == "chow":
+                if seat != next_seat(discarder):
+                    raise HandError(f"only {self.hand.who(next_seat(discarder))} may chow "
+                                    f"the discard of {self.hand.who(discarder)}")
+                run = sorted(turn.tiles + [tile])
+                if (tile >> 4) == 1 or any(t >> 4 != tile >> 4 for t in run) \
+                        or [t - run[0] for t in run] != [0, 1, 2]:
+                    raise HandError(f"{' '.join(tile_name(t) for t in turn.tiles)} and "
+                                    f"{tile_name(tile)} are not a run of one suit")
+                self.remove(seat, turn.tiles)
+            else:
+                self.remove(seat, [tile] * (2 if turn.kind == "pong" else 3))
+            self.melds[seat].append([turn.kind, tile])
+            self.last_discard = None
+            self.to_draw = None
+            if turn.kind == "kong":
+                self.replacement = seat
+            return turn.tiles + [tile] if turn.kind == "chow" else [tile]
+        if turn.kind == "concealed-kong":
+            self.holds(seat, "3n+2")
+            self.remove(seat, turn.tiles * 4)
+            self.melds[seat].append(["concealed-kong", turn.tiles[0]])
+            self.replacement = seat
+            return turn.tiles
+        if turn.kind == "added-kong":
+            self.holds(seat, "3n+2")
+            tile = turn.tiles[0]
+            pong = next((m for m in self.melds[seat] if m == ["pong", tile]), None)
+            if pong is None:
+                raise HandError(f"{who} has no pong of {tile_name(tile)} to add to")
+            self.remove(seat, [tile])
+            pong[0] = "added-kong"
+            self.replacement = seat
+            return turn.tiles
+        # A win: self-drawn on the tile just drawn, or on the last discard.
+        if self.count(seat) % 3 == 2:
+            tile = self.concealed[seat][-1]
+        else:
+            tile = self.claimed(seat, "win on")[1]
+        self.over = True
+        return [tile]
+
+
+# ---------------------------------------------------------------- writing it
+
+class Writer:
+    def __init__(self, hand, source, frames_only):
+        self.hand = hand
+        self.source = source
+        self.frames_only = frames_only
+        self.lines = []
+
+    def frame(self, instr, fields, comment, pause=None):
+        token = " ".join(f"{b:02X}" for b in self.hand.token)
+        self.lines.append(f"send {instr} {' '.join(fields)} token={token}  # {comment}")
+        self.lines.append(f"pause {self.hand.pace if pause is None else pause}")
+
+    def expect(self, instr, fields, comment):
+        self.lines.append(f"expect {instr} {' '.join(fields)} within={self.hand.answer_wait}"
+                          f"  # {comment}")
+
+    def side(self, seat):
+        return REL_NAMES[relative(self.hand.own, seat)]
+
+    def hand_start(self):
+        h = self.hand
+        order = deal_order(h.dealer)
+        self.frame("HAND_START", [f"seat={h.dealer}"]
+                   + [f"value{i}={d}" for i, d in enumerate(h.dice)]
+                   + [f"bytes[18]={h.multiple}"],
+                   f"dealer {h.dealer} ({self.side(h.dealer)}); the wall is built, the dice roll",
+                   pause=h.pace_start)
+        for r in range(DEAL_ROUNDS):
+            for seat in order:
+                tiles = h.deal[seat][4 * r:4 * r + 4]
+                names = " ".join(tile_name(t) for t in tiles)
+                if seat == h.own:
+                    self.frame("DEAL", [f"seat={seat}"]
+                               + [f"value{i}=0x{t:02X}" for i, t in enumerate(tiles)],
+                               f"own: {names}")
+                else:
+                    self.frame("DEAL", [f"seat={seat}"], f"{self.side(seat)}: {names}, sent as 0")
+        # The thirteenth frame deals nothing: it reports what each seat set aside.
+        self.frame("DEAL", [f"seat={h.dealer}", "bytes[20:36]=0"],
+                   "the last deal frame: no seat set tiles aside")
+
+    def turn(self, turn, shown):
+        h = self.hand
+        seat, own, side = turn.seat, turn.seat == h.own, self.side(turn.seat)
+        names = " ".join(tile_name(t) for t in shown)
+        if turn.kind == "draw":
+            if own:
+                self.frame("DRAW", [f"seat={seat}", f"value3=0x{shown[0]:02X}"],
+                           f"own draws {names}")
+            else:
+                self.frame("DRAW", [f"seat={seat}", "value3=0"], f"{side} draws {names}, sent as 0")
+            return
+        if turn.kind == "discard":
+            if own:
+                self.expect("DISCARD", [f"value3=0x{shown[0] | DISCARD_MARK:04X}"],
+                            f"the player discards {names}")
+            notice = [f"value0={NOTICE}"] if turn.notice else []
+            self.frame("DISCARD", [f"seat={seat}"] + notice + [f"value3=0x{shown[0]:02X}"],
+                       f"{side} discards {names}" + (", with the notice" if notice else ""))
+            return
+        op = CLAIMS[turn.kind]
+        if own:
+            self.frame("ACTION_OFFER", [f"seat={seat}", f"value0={op | OP_PASS}",
+                                        f"bytes[100]={OFFER_SECONDS}"], f"own: may {turn.kind}")
+            self.expect("ACTION", [f"value0={op}"], f"the player asks to {turn.kind}")
+        # A chow names its two partners, then the discard; the others their tile three
+        # times. Byte 17: partners from the hand for a chow or pong, kou tiles for a kong.
+        values = shown if turn.kind == "chow" else shown * 3
+        split = 2 if op in (OP_CHI, OP_PENG) else 0
+        self.frame("OPERATION", [f"seat={seat}", f"value0={op}"]
+                   + [f"value{i + 1}=0x{t:02X}" for i, t in enumerate(values)]
+                   + [f"bytes[17]={split}"], f"{side}: {turn.kind} {names}")
+
+    def write(self):
+        if not self.frames_only:
+            self.lines += self.hand.header
+            self.lines += [f"# Written by tools/server/scenario_writer.py from {self.source}: "
+                           "change that file, then", "# write this one again.", ""]
+        table = None
+        for kind, item in self.hand.items:
+            if kind == "scn":
+                if not self.frames_only:
+                    self.lines += item
+            elif kind == "text":
+                if item or self.lines and self.lines[-1]:
+                    self.lines.append(item)
+            elif kind == "deal":
+                try:
+                    table = Table(self.hand)
+                except HandError as e:
+                    raise HandError(f"line {item} (the deal): {e}") from None
+                self.hand_start()
+            else:
+                try:
+                    shown = table.play(item)
+                except HandError as e:
+                    raise HandError(f"line {item.lineno} ({item.text}): {e}") from None
+                self.turn(item, shown)
+        return "\n".join(self.lines) + "\n"
+
+
+def write_scenario(hand, source="the hand file", frames_only=False):
+    return Writer(hand, source, frames_only).write()
+
+
+def scenario_from_file(path, pace=None, pace_start=None, frames_only=False):
+    path = Path(path)
+    try:
+        hand = parse_hand(path.read_text(encoding="utf-8"))
+    except HandError as e:
+        raise HandError(f"{path.name}: {e}") from None
+    if pace is not None:
+        hand.pace = pace
+    if pace_start is not None:
+        hand.pace_start = pace_start
+    try:
+        return write_scenario(hand, path.name, frames_only)
+    except HandError as e:
+        raise HandError(f"{path.name}: {e}") from None
+
+
+# ---------------------------------------------------------------- splicing
+
+def _arguments(argv):
+    ap = argparse.ArgumentParser(prog="scenario_writer.py", description=__doc__.split("\n\n")[0])
+    ap.add_argument("hand", nargs="?", help="the hand file")
+    ap.add_argument("-o", "--output", help="scenario to write (default: standard output)")
+    ap.add_argument("--pace", type=int, help="pause after each frame, ms (the hand's own otherwise)")
+    ap.add_argument("--pace-start", type=int, help="pause after the hand start, ms")
+    ap.add_argument("--frames-only", action="store_true",
+                    help="leave out the header and the hand file's scn lines")
+    ap.add_argument("--splice", nargs="+", metavar="SCENARIO",
+                    help="rewrite the marked blocks of these scenarios in place")
+    return ap, ap.parse_args(argv)
+
+
+def splice(text, base):
+    """The scenario text with each marked block written afresh from its hand."""
+    out, block = [], None           # block: (line number, the marker's arguments)
+    for lineno, line in enumerate(text.splitlines(), 1):
+        if not line.startswith(MARKER):
+            if block is None:
+                out.append(line)
+            continue
+        words = shlex.split(line[len(MARKER):])
+        if words == ["end"]:
+            if block is None:
+                raise HandError(f"line {lineno}: an end marker without its block")
+            args = block[1]
+            out.append(scenario_from_file(base / args.hand, args.pace, args.pace_start,
+                                          args.frames_only).rstrip("\n"))
+            out.append(line)
+            block = None
+            continue
+        if block is not None:
+            raise HandError(f"line {lineno}: the block of line {block[0]} is not ended")
+        try:
+            _, args = _arguments(words)
+        except SystemExit:
+            args = None
+        if args is None or not args.hand or args.splice or args.output:
+            raise HandError(f"line {lineno}: the marker names a hand file and options only")
+        out.append(line)
+        block = (lineno, args)
+    if block is not None:
+        raise HandError(f"line {block[0]}: {MARKER} end is missing")
+    return "\n".join(out) + "\n"
+
+
+def main(argv=None):
+    ap, args = _arguments(argv)
+    try:
+        if args.splice:
+            for name in args.splice:
+                path = Path(name)
+                text = path.read_text(encoding="utf-8")
+                try:
+                    new = splice(text, path.parent)
+                except HandError as e:
+                    raise HandError(f"{path.name}: {e}") from None
+                if new != text:
+                    path.write_text(new, encoding="utf-8")
+            return 0
+        if not args.hand:
+            ap.error("name a hand file, or --splice")
+        text = scenario_from_file(args.hand, args.pace, args.pace_start, args.frames_only)
+    except (HandError, OSError) as e:
+        print(f"scenario_writer: {e}", file=sys.stderr)
+        return 1
+    if args.output:
+        Path(args.output).write_text(text, encoding="utf-8")
+    else:
+        sys.stdout.write(text)
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

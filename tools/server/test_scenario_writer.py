@@ -1,0 +1,348 @@
+#!/usr/bin/env python3
+"""Tests of the scenario writer: the frames it writes, read back through the
+stand-in server's own parser; the rules it holds a hand to; and the written
+scenarios in tests/scenarios being those their hand files make now."""
+
+import sys
+import tempfile
+import unittest
+from pathlib import Path
+
+HERE = Path(__file__).resolve().parent
+sys.path.insert(0, str(HERE))
+import scenario_writer as sw  # noqa: E402
+import tarmj_server as srv  # noqa: E402
+
+SCENARIOS = HERE.parent.parent / "tests" / "scenarios"
+
+# Own seat 4; seat 8 deals. Every seat can meld something: 8 holds three 1万,
+# 1 a bamboo run, 2 a pair of 北, the own seat pairs of 东 中 发 and three 5筒.
+TABLE = """\
+seats own=4 right=8 opposite=1 left=2
+dealer 8
+dice 3 4 2 5
+multiple 2
+token 12 34
+pace 300
+pace-start 4000
+"""
+DEAL = """\
+deal 8  1万 1万 1万 2万 | 3万 4万 5万 6万 | 7万 8万 9万 东
+deal 1  1条 2条 3条 4条 | 5条 6条 7条 8条 | 9条 南 南 西
+deal 2  1筒 2筒 3筒 4筒 | 6筒 6筒 7筒 8筒 | 9筒 北 北 中
+deal 4  2条 3条 5筒 5筒 | 5筒 东 东 中 | 中 发 发 白
+"""
+OPENING = """\
+draw 8 西
+draw 1 白
+draw 2 白
+draw 4 9筒
+"""
+OPENING_LINES = len((TABLE + DEAL + OPENING).splitlines())
+
+
+def write(turns="", table=TABLE, deal=DEAL, opening=OPENING):
+    return sw.write_scenario(sw.parse_hand(table + deal + opening + turns))
+
+
+def statements(scenario):
+    """What the server would do: ("send" or "expect", instruction, frame)."""
+    out = []
+    for st in srv.parse_scenario(scenario):
+        if st.kind in ("send", "expect"):
+            out.append((st.kind, st.instr, srv.build_frame(st.instr, st.patches)))
+    return out
+
+
+def frame(instr, seat=0, values=(0, 0, 0, 0), at=None, token=b"\x12\x34"):
+    f = bytearray(272)
+    f[3], f[6] = instr, seat
+    for i, v in enumerate(values):
+        f[8 + 2 * i:10 + 2 * i] = v.to_bytes(2, "big")
+    for off, byte in (at or {}).items():
+        f[off] = byte
+    f[260:262] = token
+    return bytes(f)
+
+
+def code(name):
+    return sw.tile_code(name)
+
+
+DEAL_, DISCARD, HAND_START, DRAW, OFFER, OPERATION = 1, 2, 4, 5, 6, 7
+
+
+class WrittenFrames(unittest.TestCase):
+    def test_hand_start_deal_and_opening_draws(self):
+        got = statements(write())
+        own = [code(t) for t in "2条 3条 5筒 5筒 5筒 东 东 中 中 发 发 白".split()]
+        want = [("send", HAND_START, frame(HAND_START, 8, (3, 4, 2, 5), {18: 2}))]
+        for r in range(3):
+            for seat in (8, 1, 2):
+                want.append(("send", DEAL_, frame(DEAL_, seat)))
+            want.append(("send", DEAL_, frame(DEAL_, 4, own[4 * r:4 * r + 4])))
+        want.append(("send", DEAL_, frame(DEAL_, 8)))
+        want += [("send", DRAW, frame(DRAW, seat)) for seat in (8, 1, 2)]
+        want.append(("send", DRAW, frame(DRAW, 4, (0, 0, 0, code("9筒")))))
+        self.assertEqual(len(got), len(want))
+        for i, (g, w) in enumerate(zip(got, want)):
+            with self.subTest(frame=i):
+                self.assertEqual(g[:2], w[:2])
+                self.assertEqual(g[2].hex(" "), w[2].hex(" "))
+
+    def test_every_frame_is_followed_by_its_pause(self):
+        lines = [ln for ln in write().splitlines() if ln and not ln.startswith("#")]
+        pauses = [lines[i + 1] for i, ln in enumerate(lines) if ln.startswith("send")]
+        self.assertEqual(pauses[0], "pause 4000")
+        self.assertEqual(set(pauses[1:]), {"pause 300"})
+        self.assertEqual(len(pauses), 1 + 13 + 4)
+
+    def test_turns(self):
+        t = code
+        own_pong = "draw 8 2万\ndiscard 8 东\npong 4\ndiscard 4 9筒\n"
+        cases = [
+            ("another seat's discard, with and without the notice",
+             "draw 8 2万\ndiscard 8 东 notice\ndraw 1 1万\ndiscard 1 1万\n",
+             [("send", DRAW, frame(DRAW, 8)),
+              ("send", DISCARD, frame(DISCARD, 8, (3, 0, 0, t("东")))),
+              ("send", DRAW, frame(DRAW, 1)),
+              ("send", DISCARD, frame(DISCARD, 1, (0, 0, 0, t("1万"))))]),
+            ("the own pong is offered, asked for and announced; the own discard is the "
+             "player's, then announced",
+             own_pong,
+             [("send", DRAW, frame(DRAW, 8)),
+              ("send", DISCARD, frame(DISCARD, 8, (0, 0, 0, t("东")))),
+              ("send", OFFER, frame(OFFER, 4, (9, 0, 0, 0), {100: sw.OFFER_SECONDS})),
+              ("expect", 7, frame(7, 0, (8, 0, 0, 0), token=b"\0\0")),
+              ("send", OPERATION, frame(OPERATION, 4, (8, t("东"), t("东"), t("东")), {17: 2})),
+              ("expect", 2, frame(2, 0, (0, 0, 0, 0x4000 | t("9筒")), token=b"\0\0")),
+              ("send", DISCARD, frame(DISCARD, 4, (0, 0, 0, t("9筒"))))]),
+            ("the own added kong, then its replacement draw",
+             own_pong + "draw 8 4条\ndiscard 8 4条\ndraw 1 3筒\ndiscard 1 3筒\n"
+             "draw 2 5条\ndiscard 2 5条\ndraw 4 东\nadded-kong 4 东\ndraw 4 7条\n",
+             [("send", OFFER, frame(OFFER, 4, (65, 0, 0, 0), {100: sw.OFFER_SECONDS})),
+              ("expect", 7, frame(7, 0, (64, 0, 0, 0), token=b"\0\0")),
+              ("send", OPERATION, frame(OPERATION, 4, (64, t("东"), t("东"), t("东")), {17: 0})),
+              ("send", DRAW, frame(DRAW, 4, (0, 0, 0, t("7条"))))]),
+            ("a chow names the two partners, then the discard",
+             "draw 8 2条\ndiscard 8 2条\nchow 1 3条 4条\ndiscard 1 西\n",
+             [("send", OPERATION, frame(OPERATION, 1, (4, t("3条"), t("4条"), t("2条")), {17: 2})),
+              ("send", DISCARD, frame(DISCARD, 1, (0, 0, 0, t("西"))))]),
+            ("another seat's kong and its replacement draw, sent as 0",
+             "draw 8 7条\ndiscard 8 7条\ndraw 1 1万\ndiscard 1 1万\nkong 8\ndraw 8 8条\n"
+             "discard 8 8条\n",
+             [("send", OPERATION, frame(OPERATION, 8, (16, t("1万"), t("1万"), t("1万")),
+                                        {17: 0})),
+              ("send", DRAW, frame(DRAW, 8)),
+              ("send", DISCARD, frame(DISCARD, 8, (0, 0, 0, t("8条"))))]),
+            ("the own concealed kong",
+             "draw 8 2万\ndiscard 8 2万\ndraw 1 1筒\ndiscard 1 1筒\ndraw 2 7万\ndiscard 2 7万\n"
+             "draw 4 5筒\nconcealed-kong 4 5筒\ndraw 4 3条\n",
+             [("send", OFFER, frame(OFFER, 4, (33, 0, 0, 0), {100: sw.OFFER_SECONDS})),
+              ("expect", 7, frame(7, 0, (32, 0, 0, 0), token=b"\0\0")),
+              ("send", OPERATION, frame(OPERATION, 4, (32, t("5筒"), t("5筒"), t("5筒")),
+                                        {17: 0})),
+              ("send", DRAW, frame(DRAW, 4, (0, 0, 0, t("3条"))))]),
+            ("a win on a discard names the discard; a self-drawn one the tile drawn",
+             "draw 8 2万\ndiscard 8 2万\nwin 2\n",
+             [("send", OPERATION, frame(OPERATION, 2, (128, t("2万"), t("2万"), t("2万")),
+                                        {17: 0}))]),
+            ("", "draw 8 3万\nwin 8\n",
+             [("send", OPERATION, frame(OPERATION, 8, (128, t("3万"), t("3万"), t("3万")),
+                                        {17: 0}))]),
+        ]
+        for what, turns, want in cases:
+            with self.subTest(what=what or turns):
+                got = statements(write(turns))[-len(want):]
+                self.assertEqual([g[:2] for g in got], [w[:2] for w in want])
+                for g, w in zip(got, want):
+                    self.assertEqual(g[2].hex(" "), w[2].hex(" "))
+
+    def test_own_answers_wait_as_long_as_the_hand_says(self):
+        text = write("draw 8 2万\ndiscard 8 东\npong 4\ndiscard 4 9筒\n",
+                     table=TABLE + "answer-wait 45000\n")
+        waits = [ln for ln in text.splitlines() if ln.startswith("expect")]
+        self.assertEqual(len(waits), 2)
+        self.assertTrue(all("within=45000" in ln for ln in waits))
+
+    def test_scn_lines_keep_their_place_and_frames_only_drops_them(self):
+        hand = sw.parse_hand(
+            "# a hand\n\n" + TABLE + "scn {\n    accept\n    repeat 2 {\n        pause 1\n"
+            "    }\n}\n" + DEAL + OPENING + "scn note the end\n")
+        full = sw.write_scenario(hand).splitlines()
+        self.assertEqual(full[0], "# a hand")
+        first_frame = next(i for i, ln in enumerate(full) if ln.startswith("send"))
+        self.assertEqual(full[first_frame - 4:first_frame],
+                         ["accept", "repeat 2 {", "    pause 1", "}"])
+        self.assertEqual(full[-1], "note the end")
+        bare = sw.write_scenario(hand, frames_only=True)
+        self.assertNotIn("accept", bare)
+        self.assertNotIn("note", bare)
+        self.assertNotIn("# a hand", bare)
+        self.assertEqual(statements(bare), statements("\n".join(full)))
+
+
+class Checks(unittest.TestCase):
+    def assertRefused(self, text, *words):
+        with self.assertRaises(sw.HandError) as cm:
+            sw.write_scenario(sw.parse_hand(text))
+        for w in words:
+            self.assertIn(w, str(cm.exception))
+
+    def test_turns_that_break_the_rules(self):
+        n = OPENING_LINES + 1        # the first turn after the opening draws
+        cases = [
+            ("discard 8 东", "seat 8 (right) holds 13 tiles; that turn needs 3n+2"),
+            ("draw 1 1万", "it is seat 8 (right)'s draw, not seat 1 (opposite)'s"),
+            ("draw 8 2万\ndraw 1 1万", f"line {n + 1} (draw 1 1万)",
+             "seat 8 (right) holds 14 tiles and must discard first"),
+            ("draw 8 2万\ndiscard 8 南", f"line {n + 1} (discard 8 南)",
+             "seat 8 (right) holds no 南"),
+            ("draw 8 2万\ndiscard 8 2万\ndraw 2 1万", "it is seat 1 (opposite)'s draw"),
+            ("draw 8 白\ndiscard 8 白\ndraw 1 白", "a fifth 白 comes to seat 1 (opposite)"),
+            ("draw 8 2万\ndiscard 8 东\nchow 2 2万 3万", "only seat 1 (opposite) may chow"),
+            ("draw 8 2条\ndiscard 8 2条\nchow 1 5条 6条", "not a run of one suit"),
+            ("draw 8 2万\ndiscard 8 西\nchow 1 南 北", "not a run of one suit"),
+            ("draw 8 2万\ndiscard 8 9万\npong 1", "seat 1 (opposite) holds no 9万, it needs 2"),
+            ("draw 8 2万\ndiscard 8 1万\nkong 2", "holds no 1万, it needs 3"),
+            ("draw 8 2万\ndiscard 8 东\npong 8", "cannot pong its own discard"),
+            ("draw 8 2万\ndiscard 8 东\ndraw 1 1万\npong 4", "no discard to pong"),
+            ("draw 8 2万\ndiscard 8 东\npong 4\ndraw 8 2条",
+             "seat 4 (own) holds 14 tiles and must discard first"),
+            ("draw 8 2万\nconcealed-kong 8 1万", "holds 3 1万, it needs 4"),
+            ("draw 8 2万\nadded-kong 8 2万", "has no pong of 2万"),
+            ("draw 8 2万\ndiscard 8 2万\ndraw 1 1万\ndiscard 1 1万\nkong 8\ndraw 1 2万",
+             "seat 8 (right) draws the kong's replacement first"),
+            ("draw 8 2万\nwin 8\ndraw 1 1万", "the hand is over"),
+        ]
+        for case in cases:
+            turns, words = case[0], case[1:]
+            with self.subTest(turns=turns):
+                self.assertRefused(TABLE + DEAL + OPENING + turns + "\n", *words)
+
+    def test_the_deal_and_the_opening_draws_hold_to_the_rules_too(self):
+        self.assertRefused(TABLE + DEAL.replace("deal 1  1条 2条", "deal 1  1万 1万") + OPENING,
+                           "line 8 (the deal): a fifth 1万 comes to seat 1 (opposite)")
+        self.assertRefused(TABLE + DEAL + "draw 1 1万\n", "it is seat 8 (right)'s draw")
+        self.assertRefused(TABLE + DEAL + OPENING + "draw 8 2万\ndiscard 8 2万\ndraw 1 1万\n"
+                           "discard 1 1万\ndraw 2 1万\n", "a fifth 1万")
+
+    def test_hand_files_that_do_not_parse(self):
+        table = TABLE.splitlines(keepends=True)
+        cases = [
+            (TABLE.replace("right=8 opposite=1 left=2", "right=2 opposite=1 left=8"),
+             "line 1:", "the right seat is 8, not 2"),
+            (TABLE.replace("own=4", "own=2"), "line 1:", "name each of own"),
+            (TABLE.replace("dice 3 4 2 5", "dice 3 4 2 7"), "line 3:", "a die must lie in 1..6"),
+            (TABLE.replace("dice 3 4 2 5", "dice 3 4 2"), "line 3:", "dice takes 4 values"),
+            (TABLE.replace("dealer 8", "dealer 3"), "line 2:", "not a seat: '3'"),
+            ("".join(table[1:]) + DEAL, "the hand needs seats"),
+            (TABLE + DEAL.replace("2万 | 3万 4万 5万 6万 | 7万 8万 9万 东", "2万 3万 4万 5万 6万 7万 8万 9万"),
+             "line 8:", "seat 8 gets 12 tiles, not 11"),
+            (TABLE + DEAL.replace("9万 东", "9万 10万"), "line 8:", "not a tile: '10万'"),
+            (TABLE + DEAL.replace("| 7万", "7万 |"), "line 8:", "`|` marks frames of four"),
+            (TABLE + DEAL.replace("deal 4 ", "deal 8 "), "line 11:", "seat 8 is dealt twice"),
+            (TABLE + DEAL.replace("deal 4", "scn pause 1\ndeal 4"), "line 12:",
+             "stand together"),
+            (TABLE + "".join(DEAL.splitlines(keepends=True)[:3]) + "draw 8 2万\n",
+             "line 11:", "deal all four seats"),
+            (TABLE + DEAL + "pace 100\n", "line 12:", "settings come before the deal"),
+            (TABLE + DEAL + "draw 8\n", "line 12:", "write draw SEAT TILE"),
+            (TABLE + DEAL + "chow 1 3条\n", "line 12:", "write chow SEAT TILE TILE"),
+            (TABLE + DEAL + "deal-again 8\n", "line 12:", "unknown statement"),
+            (TABLE + "scn {\n  pause 1\n" + DEAL, "line 8:", "without its closing"),
+        ]
+        for case in cases:
+            text, words = case[0], case[1:]
+            with self.subTest(words=words):
+                with self.assertRaises(sw.HandError) as cm:
+                    sw.parse_hand(text)
+                for w in words:
+                    self.assertIn(w, str(cm.exception))
+
+    def test_tile_names(self):
+        cases = [("1万", 0x41), ("9筒", 0x89), ("5条", 0x25), ("东", 0x11), ("白", 0x17),
+                 ("红中", 0x15), ("北风", 0x14), ("发财", 0x16)]
+        for name, value in cases:
+            with self.subTest(name=name):
+                self.assertEqual(sw.tile_code(name), value)
+                self.assertEqual(sw.tile_code(sw.tile_name(value)), value)
+        for bad in ("0万", "5", "万5", "春", "1z"):
+            with self.subTest(bad=bad):
+                self.assertRaises(sw.HandError, sw.tile_code, bad)
+
+
+class CheckedIn(unittest.TestCase):
+    def test_written_scenarios_are_those_their_hands_make(self):
+        hands = sorted(SCENARIOS.glob("*.hand"))
+        self.assertTrue(hands)
+        for hand in hands:
+            with self.subTest(hand=hand.name):
+                scn = hand.with_suffix(".scn")
+                self.assertEqual(scn.read_text(encoding="utf-8"),
+                                 sw.scenario_from_file(hand),
+                                 f"write it again: {Path(sys.argv[0]).parent}/scenario_writer.py "
+                                 f"{hand} -o {scn}")
+
+    def test_spliced_blocks_are_current(self):
+        spliced = [p for p in sorted(SCENARIOS.glob("*.scn"))
+                   if sw.MARKER in p.read_text(encoding="utf-8")]
+        self.assertTrue(spliced)
+        for path in spliced:
+            with self.subTest(scenario=path.name):
+                text = path.read_text(encoding="utf-8")
+                self.assertEqual(sw.splice(text, path.parent), text,
+                                 f"write it again: scenario_writer.py --splice {path}")
+
+    def test_the_deal_opening(self):
+        """The shape the end-to-end case and its screenshot rely on."""
+        sends = [s for s in statements((SCENARIOS / "deal.scn").read_text(encoding="utf-8"))
+                 if s[0] == "send" and s[1] not in (3, 18, 20)]
+        kinds = [(s[1], s[2][6]) for s in sends]
+        self.assertEqual(kinds, [(HAND_START, 8)] + [(DEAL_, s) for s in (8, 1, 2, 4) * 3]
+                         + [(DEAL_, 8)] + [(DRAW, s) for s in (8, 1, 2, 4, 8)]
+                         + [(DISCARD, 8), (DRAW, 1), (DISCARD, 1), (DRAW, 2), (DISCARD, 2),
+                            (DRAW, 4)])
+        own_deal = [s[2][8:16] for s in sends if s[1] == DEAL_ and s[2][6] == 4]
+        for values in own_deal:
+            codes = values[1::2]
+            self.assertTrue(all(codes), "four real codes in each own deal frame")
+            in_hand_order = sorted(codes, key=lambda c: (-(c >> 4), c & 15))
+            self.assertNotEqual(list(codes), in_hand_order, "dealt unsorted")
+        self.assertEqual(sends[-4][2][9], 3, "the opposite seat's discard shows the notice")
+        self.assertEqual(sends[13][2][20:36], bytes(16))
+
+
+class Splice(unittest.TestCase):
+    def test_splice_rewrites_only_the_marked_block(self):
+        with tempfile.TemporaryDirectory() as tmp:
+            tmp = Path(tmp)
+            (tmp / "h.hand").write_text(TABLE + DEAL + OPENING, encoding="utf-8")
+            before = "accept\n# keep me\n"
+            after = "hold 5\n"
+            scn = tmp / "s.scn"
+            scn.write_text(before + "# scenario_writer: h.hand --frames-only --pace 900\n"
+                           "send DRAW stale\n# scenario_writer: end\n" + after, encoding="utf-8")
+            self.assertEqual(sw.main(["--splice", str(scn)]), 0)
+            text = scn.read_text(encoding="utf-8")
+            self.assertTrue(text.startswith(before))
+            self.assertTrue(text.endswith("# scenario_writer: end\n" + after))
+            self.assertNotIn("stale", text)
+            self.assertIn("pause 900", text)
+            self.assertEqual(len([s for s in statements(text) if s[0] == "send"]), 1 + 13 + 4)
+
+    def test_broken_markers(self):
+        cases = [
+            ("# scenario_writer: h.hand\nsend 1\n", "end is missing"),
+            ("# scenario_writer: end\n", "without its block"),
+            ("# scenario_writer: h.hand\n# scenario_writer: h.hand\n", "is not ended"),
+            ("# scenario_writer: h.hand -o x.scn\n# scenario_writer: end\n", "options only"),
+        ]
+        for text, words in cases:
+            with self.subTest(text=text):
+                with self.assertRaisesRegex(sw.HandError, words):
+                    sw.splice(text, Path("."))
+
+
+if __name__ == "__main__":
+    unittest.main()
