@@ -17,6 +17,17 @@ constexpr Integer SUIT_TONG = 8;
 // The server's seats, as one-hot bits.
 constexpr Byte SEAT_BITS[4] = {1, 2, 4, 8};
 
+// Operation codes of the claims, both ways (value(0) of instructions 6 and 7), and the
+// set-aside (kou) request.
+constexpr Integer OP_PASS = 1;
+constexpr Integer OP_CHI = 4;
+constexpr Integer OP_PENG = 8;
+constexpr Integer OP_GANG = 16;    // kong of a discard
+constexpr Integer OP_ANGANG = 32;  // concealed kong
+constexpr Integer OP_BUGANG = 64;  // kong added to an own pong, and the single-tile kongs
+constexpr Integer OP_HU = 128;
+constexpr Integer OP_KOU = 121;
+
 // Index of the highest set bit; 0 for 0 and 1.
 Byte BitIndex(Byte b);
 // 2 to the power n (1 for n <= 0); n of 15 or more overflows the 16-bit result.
