@@ -117,7 +117,8 @@ TEST(FuzzStartState, EachInputEndsAsFromAFreshLayoutWhateverRanBefore) {
   for (const Input& in : inputs)
     fresh.push_back(fuzzing::RunFresh(in.data(), in.size()));
 
-  // Forwards, then backwards: every input follows two different ones.
+  // Forwards, then backwards: every input follows two different ones. Every other input
+  // starts from the state put back right after the one before, as in the fuzz target.
   std::vector<std::size_t> order;
   for (std::size_t i = 0; i < inputs.size(); ++i)
     order.push_back(i);
@@ -129,6 +130,7 @@ TEST(FuzzStartState, EachInputEndsAsFromAFreshLayoutWhateverRanBefore) {
     fast.Run(in.data(), in.size());
     EXPECT_EQ(fuzzing::FirstDifference(fresh[order[k]], fast.State()), "")
         << "input " << order[k] << " after input " << (k > 0 ? order[k - 1] : order[k]);
+    if (k % 2 == 0) fast.PutBack();
   }
   // The check means something only if the window was mostly put back, not laid out.
   EXPECT_LT(fast.Layouts(), static_cast<int>(order.size()) / 4);

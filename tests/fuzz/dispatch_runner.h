@@ -284,9 +284,15 @@ class FastDispatch {
   FastDispatch& operator=(const FastDispatch&) = delete;
   ~FastDispatch() { Release(); }
 
+  // Runs the input from the start state and leaves its end state for State().
   void Run(const std::uint8_t* data, std::size_t size) {
     if (size < 2) return;
-    Prepare(data[1]);
+    const int v = VariantOf(data[1]);
+    if (!platform_) NewBackend();
+    plat::InstallPlatform(platform_.get());
+    if (restoredFor_ != v) Restore(v);
+    restoredFor_ = -1;
+    lastVariant_ = v;
     try {
       StartInput(*platform_, data[0], data[1]);
       RunFrames(*platform_, data, size);
@@ -297,6 +303,16 @@ class FastDispatch {
 
   std::string State() const { return WriteState(*platform_, start_); }
 
+  // Puts the last input's start state back now rather than before the next input: what
+  // the input allocated is then freed within its own run, as libFuzzer's leak check expects
+  // (it runs an input again, under LeakSanitizer, when it allocated more than it freed).
+  void PutBack() {
+    if (lastVariant_ < 0) return;
+    plat::InstallPlatform(platform_.get());
+    Restore(lastVariant_);
+    restoredFor_ = lastVariant_;
+  }
+
   // Drops the windows (keeping the backend, its pictures and the snapshots), so that
   // RunFresh may use the registry.
   void Release() {
@@ -305,6 +321,7 @@ class FastDispatch {
     plat::FormRegistry::Instance().Clear();
     Prop_GameDll.reset();
     bound_ = {};
+    restoredFor_ = -1;
     plat::InstallPlatform(nullptr);
   }
 
@@ -327,10 +344,8 @@ class FastDispatch {
     std::array<std::vector<plat::Control*>, 2> targets;  // per variant, bound on first use
   };
 
-  void Prepare(std::uint8_t switches) {
-    const int v = VariantOf(switches);
-    if (!platform_) NewBackend();
-    plat::InstallPlatform(platform_.get());
+  // The start state of an input of variant v.
+  void Restore(int v) {
     Prop_GameDll.reset();
     if (!Tidy()) NewBackend();
     if (!bound_.form || !variants_[v].taken) LayOut(v);
@@ -462,6 +477,8 @@ class FastDispatch {
   std::array<Variant, 2> variants_;
   Binding bound_;
   plat::Ms start_ = 0;
+  int restoredFor_ = -1;  // the variant whose start state stands now, -1 for none
+  int lastVariant_ = -1;
   int layouts_ = 0;
   int backends_ = 0;
 };

@@ -128,7 +128,7 @@ struct SocketState {
 // Gives a handler back its snapshot value. Most are empty, and emptying an empty one is
 // skipped: the restore runs before every input.
 template <typename F>
-void PutBack(F& live, const F& saved) {
+void PutHandlerBack(F& live, const F& saved) {
   if (saved) {
     live = saved;
   } else if (live) {
@@ -265,21 +265,21 @@ class FormSnapshot {
     for (std::size_t i = 0; i < controls_.size(); ++i)
       RestoreEvents(controls_[i], *targets[i]);
     const WindowState& w = window_;
-    PutBack(form.OnLoad, w.onLoad);
-    PutBack(form.OnResize, w.onResize);
-    PutBack(form.OnActivate, w.onActivate);
-    PutBack(form.OnUnload, w.onUnload);
-    PutBack(form.OnKeyDown, w.onKeyDown);
-    PutBack(form.OnKeyUp, w.onKeyUp);
-    PutBack(form.WindowProc, w.windowProc);
+    PutHandlerBack(form.OnLoad, w.onLoad);
+    PutHandlerBack(form.OnResize, w.onResize);
+    PutHandlerBack(form.OnActivate, w.onActivate);
+    PutHandlerBack(form.OnUnload, w.onUnload);
+    PutHandlerBack(form.OnKeyDown, w.onKeyDown);
+    PutHandlerBack(form.OnKeyUp, w.onKeyUp);
+    PutHandlerBack(form.WindowProc, w.windowProc);
     for (std::size_t i = 0; i < timers.size(); ++i)
-      PutBack(timers[i]->OnTimer, timers_[i].onTimer);
+      PutHandlerBack(timers[i]->OnTimer, timers_[i].onTimer);
     for (std::size_t i = 0; i < sockets.size(); ++i) {
       const SocketState& k = sockets_[i];
-      PutBack(sockets[i]->OnDataArrival, k.onDataArrival);
-      PutBack(sockets[i]->OnClose, k.onClose);
-      PutBack(sockets[i]->OnConnect, k.onConnect);
-      PutBack(sockets[i]->OnError, k.onError);
+      PutHandlerBack(sockets[i]->OnDataArrival, k.onDataArrival);
+      PutHandlerBack(sockets[i]->OnClose, k.onClose);
+      PutHandlerBack(sockets[i]->OnConnect, k.onConnect);
+      PutHandlerBack(sockets[i]->OnError, k.onError);
     }
   }
 
@@ -490,31 +490,31 @@ class FormSnapshot {
   }
 
   static void RestoreEvents(const ControlState& s, plat::Control& c) {
-    PutBack(c.OnClick, s.onClick);
-    PutBack(c.OnDblClick, s.onDblClick);
-    PutBack(c.OnMouseDown, s.onMouseDown);
-    PutBack(c.OnMouseUp, s.onMouseUp);
-    PutBack(c.OnMouseMove, s.onMouseMove);
+    PutHandlerBack(c.OnClick, s.onClick);
+    PutHandlerBack(c.OnDblClick, s.onDblClick);
+    PutHandlerBack(c.OnMouseDown, s.onMouseDown);
+    PutHandlerBack(c.OnMouseUp, s.onMouseUp);
+    PutHandlerBack(c.OnMouseMove, s.onMouseMove);
     switch (s.kind) {
       case plat::ControlKind::ListBox: {
         auto& list = static_cast<plat::ListBox&>(c);
-        PutBack(list.OnScroll, s.onScroll);
-        PutBack(list.OnKeyDown, s.onKeyDown);
+        PutHandlerBack(list.OnScroll, s.onScroll);
+        PutHandlerBack(list.OnKeyDown, s.onKeyDown);
         break;
       }
       case plat::ControlKind::TextBox: {
         auto& box = static_cast<plat::TextBox&>(c);
-        PutBack(box.OnKeyDown, s.onKeyDown);
-        PutBack(box.OnKeyPress, s.onKeyPress);
-        PutBack(box.OnChange, s.onChange);
-        PutBack(box.OnGotFocus, s.onGotFocus);
-        PutBack(box.OnLostFocus, s.onLostFocus);
+        PutHandlerBack(box.OnKeyDown, s.onKeyDown);
+        PutHandlerBack(box.OnKeyPress, s.onKeyPress);
+        PutHandlerBack(box.OnChange, s.onChange);
+        PutHandlerBack(box.OnGotFocus, s.onGotFocus);
+        PutHandlerBack(box.OnLostFocus, s.onLostFocus);
         break;
       }
       case plat::ControlKind::WebBrowser: {
         auto& web = static_cast<plat::WebBrowser&>(c);
-        PutBack(web.OnDocumentComplete, s.onDocumentComplete);
-        PutBack(web.OnNavigateError, s.onNavigateError);
+        PutHandlerBack(web.OnDocumentComplete, s.onDocumentComplete);
+        PutHandlerBack(web.OnNavigateError, s.onNavigateError);
         break;
       }
       default:

@@ -22,6 +22,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   static const bool verify = std::getenv("TARMJ_FUZZ_VERIFY") != nullptr;
   if (!verify) {
     fast->Run(data, size);
+    fast->PutBack();
     return 0;
   }
   static std::vector<std::uint8_t> previous;
