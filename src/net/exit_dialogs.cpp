@@ -5,13 +5,13 @@
 #include "net/leave_table.h"
 #include "platform/platform.h"
 #include "props/props_component.h"
+#include "services/dialog_placement.h"
 #include "services/helpers.h"
 #include "services/pictures.h"
 #include "state/link_state.h"
 #include "state/main_form.h"
 #include "table/table_canvas.h"
 #include "table/table_reset.h"
-#include "ui/dialog_placement.h"
 
 namespace {
 

@@ -9,12 +9,12 @@
 #include "net/rings.h"
 #include "net/socks5.h"
 #include "platform/platform.h"
+#include "services/dialog_placement.h"
 #include "services/pictures.h"
 #include "state/link_state.h"
 #include "state/main_form.h"
 #include "table/table_canvas.h"
 #include "table/table_reset.h"
-#include "ui/dialog_placement.h"
 
 namespace {
 

@@ -8,9 +8,9 @@
 #include "props/props_component.h"
 #include "services/codes.h"
 #include "services/sound.h"
+#include "services/ticker.h"
 #include "state/main_form.h"
 #include "state/table_state.h"
-#include "ui/ticker.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include "net/hall_link.h"
 #include "net/leave_table.h"
 #include "net/main_loop/countdowns.h"
-#include "net/props_tail.h"
+#include "net/main_loop/props_tail.h"
 #include "net/recv_frame.h"
 #include "net/rings.h"
 #include "platform/platform.h"

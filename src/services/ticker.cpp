@@ -1,5 +1,5 @@
 // The two-line ticker.
-#include "ui/ticker.h"
+#include "services/ticker.h"
 
 #include "state/main_form.h"
 

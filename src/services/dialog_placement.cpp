@@ -1,5 +1,5 @@
 // Placing the small dialogs over the main window.
-#include "ui/dialog_placement.h"
+#include "services/dialog_placement.h"
 
 #include "state/main_form.h"
 
