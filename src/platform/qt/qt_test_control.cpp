@@ -10,14 +10,18 @@
 #include <QDir>
 #include <QGuiApplication>
 #include <QImage>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPixmap>
+#include <QPointer>
 #include <QSaveFile>
 #include <QSocketNotifier>
+#include <QVariant>
 #include <QWidget>
 #include <QWindow>
 #include <algorithm>
 #include <cerrno>
+#include <charconv>
 #include <cstddef>
 #include <cstdio>
 #include <cstdlib>
@@ -127,6 +131,119 @@ void Shot(std::string_view argument) {
   }
 }
 
+// ---------------------------------------------------------------- the pointer
+
+// The words of an argument, split at blanks.
+std::vector<std::string_view> Words(std::string_view s) {
+  std::vector<std::string_view> words;
+  for (;;) {
+    const std::size_t first = s.find_first_not_of(" \t");
+    if (first == std::string_view::npos) return words;
+    s.remove_prefix(first);
+    const std::size_t end = std::min(s.find_first_of(" \t"), s.size());
+    words.push_back(s.substr(0, end));
+    s.remove_prefix(end);
+  }
+}
+
+bool Number(std::string_view word, int& value) {
+  const char* end = word.data() + word.size();
+  const auto [at, ec] = std::from_chars(word.data(), end, value);
+  return ec == std::errc() && at == end;
+}
+
+// The main window, shown and open to a person's pointer, or nullptr with the reason
+// reported: while a modal window is up the window system gives the table no input.
+QWidget* PointerWindow(std::string_view command) {
+  QWidget* main = MainWindow();
+  if (main == nullptr || !main->isVisible() || main->isMinimized() ||
+      main->windowHandle() == nullptr) {
+    Report(std::string(command) + ": the main window is not shown (ignored)");
+    return nullptr;
+  }
+  if (QWidget* modal = QApplication::activeModalWidget(); modal != nullptr && modal != main) {
+    Report(std::string(command) +
+           ": a modal window keeps the pointer from the main window (ignored)");
+    return nullptr;
+  }
+  return main;
+}
+
+// X Y in pixels of the main window's client area, the picture a shot saves.
+bool PointIn(const QWidget& main, std::string_view x, std::string_view y, QPoint& at) {
+  int px = 0;
+  int py = 0;
+  if (!Number(x, px) || !Number(y, py)) return false;
+  at = QPoint(px, py);
+  return main.rect().contains(at);
+}
+
+// Where the commands last left the pointer. Kept on the window itself, so that a new
+// window starts with the pointer somewhere else.
+constexpr char kPointerAt[] = "tarmjTestPointerAt";
+
+// The event goes to the window as the window system hands it over, not to the widget that
+// paints the table: Qt picks the widget under the point (a native list box included), and
+// the view maps it onto the form's controls.
+void SendMouse(QWidget& main, QEvent::Type type, QPoint at, Qt::MouseButton button,
+               Qt::MouseButtons held) {
+  QWindow* window = main.windowHandle();
+  const QPointF local(at);
+  QMouseEvent e(type, local, local, QPointF(main.mapToGlobal(at)), button, held, Qt::NoModifier);
+  QCoreApplication::sendEvent(window, &e);
+  main.setProperty(kPointerAt, at);
+}
+
+void PointerTo(QWidget& main, QPoint at) {
+  const QVariant was = main.property(kPointerAt);
+  if (was.isValid() && was.toPoint() == at) return;  // no move where the pointer did not move
+  SendMouse(main, QEvent::MouseMove, at, Qt::NoButton, Qt::NoButton);
+}
+
+void MovePointer(std::string_view argument) {
+  const std::vector<std::string_view> words = Words(argument);
+  QWidget* main = PointerWindow("move");
+  if (main == nullptr) return;
+  QPoint at;
+  if (words.size() != 2 || !PointIn(*main, words[0], words[1], at)) {
+    Report("move: write move X Y, a point in the main window: '" + std::string(argument) +
+           "' (ignored)");
+    return;
+  }
+  PointerTo(*main, at);
+}
+
+// The pointer goes there first, as a person's hand takes it there; then the button goes
+// down and up. Two clicks are two clicks, never a double click.
+void ClickPointer(std::string_view argument) {
+  const std::vector<std::string_view> words = Words(argument);
+  QWidget* main = PointerWindow("click");
+  if (main == nullptr) return;
+  QPoint at;
+  Qt::MouseButton button = Qt::LeftButton;
+  bool understood =
+      (words.size() == 2 || words.size() == 3) && PointIn(*main, words[0], words[1], at);
+  if (understood && words.size() == 3) {
+    if (words[2] == "right") {
+      button = Qt::RightButton;
+    } else {
+      understood = words[2] == "left";
+    }
+  }
+  if (!understood) {
+    Report("click: write click X Y [left|right], a point in the main window: '" +
+           std::string(argument) + "' (ignored)");
+    return;
+  }
+  const QPointer<QWidget> window(main);
+  PointerTo(*main, at);
+  // A handler may close the window or open a modal one on the way.
+  if (window.isNull() || PointerWindow("click") != main) return;
+  SendMouse(*main, QEvent::MouseButtonPress, at, button, button);
+  if (window.isNull() || window->windowHandle() == nullptr) return;
+  SendMouse(*main, QEvent::MouseButtonRelease, at, button, Qt::NoButton);
+}
+
 // ---------------------------------------------------------------- commands
 
 // One entry per command: its first word and what runs it with the rest of the line.
@@ -137,6 +254,8 @@ struct Command {
 
 constexpr Command kCommands[] = {
     {"shot", Shot},
+    {"move", MovePointer},
+    {"click", ClickPointer},
 };
 
 std::string_view Trimmed(std::string_view s) {

@@ -6,6 +6,13 @@
 // loops deliver it, Sleep does not. Commands:
 //   shot NAME   the main window as shown, the program's other visible windows painted over
 //               it where they stand on the screen, saved as $TARMJ_TEST_SHOTS/NAME.png
+//   move X Y    the pointer moves to X Y, pixels of the main window (those of a shot)
+//   click X Y [left|right]
+//               the pointer moves there, then the button (left when not named) goes down
+//               and up
+// The pointer's commands reach the window as the window system's mouse events, so they take
+// a person's road: Qt's choice of the widget, the view's hit-testing, the handlers. They are
+// refused while a modal window keeps the pointer from the main window.
 // Anything else is reported on standard error and ignored.
 #pragma once
 
