@@ -243,10 +243,13 @@ def encode_value(tokens, default):
 
 @dataclass
 class Patch:
-    """Bytes that a field puts at (send) or demands at (expect) an offset."""
+    """Bytes that a field puts at (send) or demands at (expect) an offset. A field
+    whose value is `last` takes its bytes, when it is sent, from the frame that the
+    last `expect` matched; `data` holds zeros of its width until then."""
     label: str
     offset: int
     data: bytes
+    from_last: bool = False
 
 
 _KEY_RE = re.compile(r"([A-Za-z_][\w-]*)(?:\[([^\]]*)\])?=(.*)$", re.S)
@@ -271,10 +274,28 @@ def group_fields(tokens):
     return fields
 
 
+# A field's width when its value is `last`, by the kind of field.
+def _width_of_last(key, index):
+    if key in _HEADER_BYTES:
+        return 1
+    if key in ("token",) or re.fullmatch(r"value[0-3]", key):
+        return 2
+    if index is None:
+        return 1                    # no such field: field_patch says so
+    start_text, sep, end_text = index.partition(":")
+    return parse_int(end_text) - parse_int(start_text) if sep else 1
+
+
 def field_patch(key, index, value):
     text = f"{key}[{index}]" if index is not None else key
     if not value:
         raise ScenarioError(f"{text}= has no value")
+    if value == ["last"]:
+        # Checked as any other field of that width, then marked.
+        patch = field_patch(key, index, [f"zeros:{max(_width_of_last(key, index), 0)}"])
+        if not patch.data:
+            raise ScenarioError(f"{text}: an empty range")
+        return Patch(patch.label, patch.offset, patch.data, from_last=True)
     if key in _HEADER_BYTES and index is None:
         return Patch(key, _HEADER_BYTES[key], encode_value(value, "u8"))
     m = re.fullmatch(r"value([0-3])", key)
@@ -315,11 +336,18 @@ def frame_patches(tokens, options=()):
     return patches, opts
 
 
-def build_frame(instr, patches):
+def build_frame(instr, patches, last=None):
+    """The frame a send writes; `last` is the frame the last expect matched, which
+    the fields valued `last` copy from."""
     frame = bytearray(FRAME_LEN)
     frame[2], frame[3] = instr >> 8, instr & 0xFF
     for p in patches:
-        frame[p.offset:p.offset + len(p.data)] = p.data
+        data = p.data
+        if p.from_last:
+            if last is None:
+                raise Failure(f"{p.label}=last: no expect has matched a frame yet")
+            data = last[p.offset:p.offset + len(p.data)]
+        frame[p.offset:p.offset + len(data)] = data
     return bytes(frame)
 
 
@@ -485,6 +513,8 @@ def parse_statement(tokens, lineno, text):
         st.ms = _ms(o["within"], "within") if "within" in o else None
         if "chunks" in o:
             st.chunks = _chunks(o["chunks"])
+        if kw != "send" and any(p.from_last for p in st.patches):
+            raise ScenarioError("`last` is a value for send only")
         if kw == "expect-exact":
             st.frame = build_frame(st.instr, st.patches)
     elif kw in ("expect-raw", "send-raw"):
@@ -662,6 +692,7 @@ class Server:
         self.clients = {}
         self.current = None
         self.async_failure = None
+        self.last_matched = None        # the frame the last expect matched, for `last`
 
     def fail_async(self, msg):
         if self.async_failure is None:
@@ -724,7 +755,7 @@ class Server:
         elif st.kind == "expect-none":
             self._expect_none(st.ms / 1000.0)
         elif st.kind in ("send", "send-raw"):
-            frame = st.frame or build_frame(st.instr, st.patches)
+            frame = st.frame or build_frame(st.instr, st.patches, self.last_matched)
             self._client().send(frame, st.chunks)
         elif st.kind == "pause":
             deadline = time.monotonic() + st.ms / 1000.0
@@ -772,6 +803,7 @@ class Server:
         if problems:
             raise Failure("frame does not match:\n    " + "\n    ".join(problems)
                           + f"\n  received: {describe_frame(frame, True)}")
+        self.last_matched = frame
         self.log.write(f"ok: line {st.lineno} ({st.text[:60]})")
 
     def _expect_none(self, wait):

@@ -99,6 +99,29 @@ class FrameFields(unittest.TestCase):
                          ["bytes[17:18]: expected 65, got 45",
                           "bytes[261:262]: expected 00, got 01"])
 
+    def test_last_copies_the_field_from_the_frame_the_last_expect_matched(self):
+        last = frame_with(2, {5: "010408", 14: "4045", 16: "DEADBEEF", 260: "ABCD",
+                              268: "01020304"})
+        cases = [
+            # An own discard echoed: the tile as the client sent it.
+            ("send DISCARD seat=4 value3=last", 2, {6: "04", 14: "4045"}),
+            ("send 2 type=last seat=last extra=last", 2, {5: "010408"}),
+            ("send 2 bytes[17]=last", 2, {17: "AD"}),
+            ("send 2 body[16:19]=last", 2, {16: "DEADBE"}),
+            ("send 2 tail[268:272]=last token=last", 2, {260: "ABCD", 268: "01020304"}),
+            # Fields still overwrite each other in their order.
+            ("send 2 value3=last value3=7", 2, {14: "0007"}),
+            ("send 2 value3=7 value3=last", 2, {14: "4045"}),
+        ]
+        for line, instr, at in cases:
+            with self.subTest(line=line):
+                (st,) = srv.parse_scenario(line)
+                self.assertEqual(srv.build_frame(st.instr, st.patches, last).hex(" "),
+                                 frame_with(instr, at).hex(" "))
+        (st,) = srv.parse_scenario("send DISCARD value3=last")
+        with self.assertRaisesRegex(srv.Failure, "value3=last: no expect has matched"):
+            srv.build_frame(st.instr, st.patches, None)
+
     def test_describe_frame(self):
         cases = [
             (frame_with(18, {14: "01", 16: "746573746572"}), True,
@@ -156,6 +179,8 @@ class ScenarioParsing(unittest.TestCase):
             "pause -1", "pause", "frobnicate", "repeat 2 {", "}",
             "send 18 within=5", "send 18 chunks=300", "send 18 stray",
             "send 18 bytes[16]=hex:ABC", "accept 1 2", "control", "control # nothing",
+            "expect DISCARD value3=last", "expect-exact 2 seat=last", "send 2 value4=last",
+            "send 2 bytes[300]=last", "send 2 bytes[20:20]=last", "send 2 value3=last 1",
         ]
         for line in cases:
             with self.subTest(line=line):
@@ -250,6 +275,29 @@ wait-close
         self.assertIn('"http://example.invalid/ad"', log)
         self.assertIn("scenario complete", log)
 
+    def test_send_echoes_what_the_client_sent(self):
+        scenario = """
+accept 1
+expect LOGIN
+expect DISCARD seat=4
+send DISCARD seat=4 value3=last token=12 34
+expect DISCARD
+send DISCARD seat=4 value3=last token=12 34
+"""
+        got = []
+
+        def client(sock):
+            sock.sendall(login_frame())
+            for tile in ("4045", "4013"):
+                sock.sendall(frame_with(2, {6: "04", 14: tile}))
+                got.append(recv_frame(sock))
+
+        rc, err, log = self.run_server(scenario, client)
+        self.assertEqual(rc, 0, err + log)
+        self.assertEqual([f.hex(" ") for f in got],
+                         [frame_with(2, {6: "04", 14: tile, 260: "1234"}).hex(" ")
+                          for tile in ("4045", "4013")])
+
     def test_failures_exit_non_zero(self):
         def send_login(sock):
             sock.sendall(login_frame())
@@ -269,6 +317,8 @@ wait-close
              ["line 2", "unexpected frame: CMD_LOGIN(18)"]),
             ("accept\npause 3000\n", partial, (),
              ["rejected: 100 bytes at a frame boundary"]),
+            ("accept\nsend DISCARD value3=last\n", send_login, (),
+             ["line 2", "value3=last: no expect has matched a frame yet"]),
         ]
         for scenario, client, args, words in cases:
             with self.subTest(scenario=scenario):
