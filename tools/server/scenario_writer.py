@@ -22,11 +22,23 @@ at the top of the file become the top of the written scenario.
 
     draw 8 中                     one line per turn, in the order played
     discard 8 北                  `notice` after the tile: value0=3, the bubble
+    discard 4 any                 the own seat only: the player's choice, whatever
+                                  it is, echoed with `value3=last`
     chow 2 3筒 4筒                the last discard, with these two from the hand
     pong 2                        the last discard; so does `kong 2`
     concealed-kong 2 5条          four from the hand, then the replacement draw
     added-kong 2 5条              onto the seat's pong, then the replacement draw
     win 2                         on the last discard, or self-drawn
+    offer 4 pong                  the own seat is offered claims on the last
+                                  discard (chow pong kong win; the pass always)
+    pass 4                        the own seat passes the offer it holds
+    drawn                         the wall is used up: the hand ends drawn
+
+    offers 8                      from here on (or from the start, among the
+    offers off                    settings) the own seat is offered the pass with
+                                  this countdown whenever it must discard: after
+                                  its draw and its chow or pong; every own offer
+                                  then counts down 8 s (15 without `offers`)
 
     scn control shot deal         a scenario line, copied as it stands
     scn {                         several; `repeat N {` ... `}` may stand inside
@@ -38,14 +50,20 @@ Tiles: 1万..9万 (characters), 1条..9条 (bamboo), 1筒..9筒 (dots), 东 南 
 replacement frame is not written yet.
 
 What the scenario shows the client: its own tiles, every seat's discards and
-claims; the other seats' deal and draw frames carry 0. What the writer checks:
-the seats sit round the table as the relative-seat rule puts them; the deal
+claims; the other seats' deal and draw frames carry 0. What it waits for: every
+answer of the own seat to an offer, the pass first when the player discards on
+an open offer (the client passes before its discard, as its time-out does).
+What the writer checks: the seats sit round the table as the relative-seat rule
+puts them; the deal
 gives each seat twelve tiles; no tile occurs more than four times; a seat
 holds 3n+1 tiles between turns and 3n+2 when it must discard (a meld counts as
 3, a kong's fourth tile is replaced by a draw), twelve only until its first
 draw; draws go round the table from the dealer; a seat discards or melds only
 tiles it holds; a claim takes the last discard, which no draw has filed yet; a
-chow is the next seat's. An error names the hand file's line and its turn.
+chow is the next seat's; an offer names claims the own seat could make, and is
+answered before anyone else plays; the hand ends drawn only when all 136 tiles
+have left the wall, and nobody draws after that. An error names the hand file's
+line and its turn.
 
     scenario_writer.py tests/scenarios/deal.hand -o tests/scenarios/deal.scn
     scenario_writer.py --splice tests/scenarios/demo.scn
@@ -76,7 +94,10 @@ CLAIMS = {"chow": OP_CHI, "pong": OP_PENG, "kong": OP_GANG,
 
 DISCARD_MARK = 0x4000       # the client's own discard travels with this marker
 NOTICE = 3                  # value0 of a discard that shows the notice bubble
-OFFER_SECONDS = 15          # countdown of an offer made to the own seat
+OFFER_SECONDS = 15          # countdown of an offer made to the own seat without `offers`
+WALL_TILES = 136            # four of each of the 34 tiles; bonus tiles are refused
+RATE = 10                   # the rate a drawn hand's sheet shows, per cent
+BASE_STAKE = 100            # the table's stake in a seat result, in coins
 
 SUITS = {"条": 2, "万": 4, "筒": 8}
 HONOURS = ("东", "南", "西", "北", "中", "发", "白")
@@ -158,6 +179,8 @@ class Turn:
     lineno: int
     text: str
     notice: bool = False
+    any: bool = False           # an own discard of the player's choosing
+    claims: list = field(default_factory=list)      # what an offer offers
 
 
 @dataclass
@@ -171,9 +194,10 @@ class Hand:
     pace: int = 300
     pace_start: int = 4000
     answer_wait: int = 30000
+    offers: int = None              # seconds of the own pass offers; None: none
     deal: dict = field(default_factory=dict)        # seat bit -> twelve codes
     # In order: ("scn", [lines]), ("text", a comment or ""), ("deal", line number)
-    # where the deal stands, ("turn", Turn).
+    # where the deal stands, ("turn", Turn), ("offers", seconds or None).
     items: list = field(default_factory=list)
 
     @property
@@ -222,7 +246,14 @@ def _parse_deal(hand, args):
     hand.deal[seat] = [tile_code(w) for w in words]
 
 
+OFFERABLE = ("chow", "pong", "kong", "win")
+
+
 def _parse_turn(hand, kind, args, lineno, text):
+    if kind == "drawn":
+        if args:
+            raise HandError("drawn takes nothing")
+        return Turn(kind, 0, [], lineno, text)
     if not args:
         raise HandError(f"{kind}: name the seat")
     seat = parse_seat(args[0])
@@ -230,12 +261,26 @@ def _parse_turn(hand, kind, args, lineno, text):
     notice = False
     if kind == "discard" and rest and rest[-1] == "notice":
         notice, rest = True, rest[:-1]
-    wanted = {"draw": 1, "discard": 1, "chow": 2, "concealed-kong": 1, "added-kong": 1}
+    if kind == "offer":
+        if not rest or any(c not in OFFERABLE for c in rest) or len(set(rest)) != len(rest):
+            raise HandError(f"offer: write offer SEAT and what it may claim "
+                            f"({', '.join(OFFERABLE)}), each once")
+        return Turn(kind, seat, [], lineno, text, claims=rest)
+    if kind == "discard" and rest == ["any"]:
+        return Turn(kind, seat, [], lineno, text, notice, any=True)
+    wanted = {"draw": 1, "discard": 1, "chow": 2, "concealed-kong": 1, "added-kong": 1,
+              "pass": 0}
     count = wanted.get(kind, 0)
     if len(rest) != count:
         shape = " ".join(["TILE"] * count)
         raise HandError(f"{kind}: write {kind} SEAT {shape}".rstrip())
     return Turn(kind, seat, [tile_code(w) for w in rest], lineno, text, notice)
+
+
+def _offers(words):
+    if words == ["off"]:
+        return None
+    return parse_number(words[0], "offers", 0, 255)
 
 
 def _token(args):
@@ -254,6 +299,7 @@ SETTINGS = {
                                            parse_number(a[0], "pace-start", 0, 600000))),
     "answer-wait": (1, lambda h, a: setattr(h, "answer_wait",
                                             parse_number(a[0], "answer-wait", 0, 600000))),
+    "offers": (1, lambda h, a: setattr(h, "offers", _offers(a))),
 }
 
 
@@ -301,7 +347,11 @@ def parse_hand(text):
                 if not hand.deal:
                     hand.items.append(("deal", lineno))
                 _parse_deal(hand, args)
-            elif kw in ("draw", "discard") or kw in CLAIMS:
+            elif kw == "offers" and hand.deal:
+                if len(args) != 1:
+                    raise HandError("offers takes 1 value")
+                hand.items.append(("offers", _offers(args)))
+            elif kw in ("draw", "discard", "offer", "pass", "drawn") or kw in CLAIMS:
                 if len(hand.deal) != 4:
                     raise HandError(f"{kw}: deal all four seats before the first turn")
                 hand.items.append(("turn", _parse_turn(hand, kw, args, lineno, stripped)))
@@ -343,6 +393,11 @@ class Table:
         self.replacement = None             # the seat that owes a kong's replacement draw
         self.last_discard = None            # (seat, tile) until a draw files it or a claim takes it
         self.over = False
+        # Tiles that left a hand unseen (the player's own choice of discard): which
+        # tiles the hand still holds is known only as far as what it could hold.
+        self.unseen_gone = {seat: 0 for seat in SEAT_BITS}
+        self.offer = None                   # the mask of the offer the own seat holds
+        self.offered = False                # the last turn made the own seat an offer
 
     def take(self, seat, tiles):
         self.seen.update(tiles)
@@ -351,7 +406,10 @@ class Table:
                 raise HandError(f"a fifth {tile_name(t)} comes to {self.hand.who(seat)}")
 
     def count(self, seat):
-        return len(self.concealed[seat]) + 3 * len(self.melds[seat])
+        return len(self.concealed[seat]) - self.unseen_gone[seat] + 3 * len(self.melds[seat])
+
+    def wall_left(self):
+        return WALL_TILES - sum(self.seen.values())
 
     def must_discard(self):
         return [s for s in SEAT_BITS if self.count(s) % 3 == 2]
@@ -374,8 +432,36 @@ class Table:
         discarder, tile = self.last_discard
         if discarder == seat:
             raise HandError(f"{self.hand.who(seat)} cannot {kind} its own discard")
+        if tile is None:
+            raise HandError(f"the discard of {self.hand.who(discarder)} is the player's "
+                            f"choice, unknown here: it cannot be claimed")
         self.holds(seat, "3n+1")
         return discarder, tile
+
+    def can_claim(self, seat, kind, discarder, tile):
+        """Whether the seat holds what that claim of the tile takes (a win is not
+        judged)."""
+        have = Counter(self.concealed[seat])
+        if kind == "pong":
+            return have[tile] >= 2
+        if kind == "kong":
+            return have[tile] >= 3
+        if kind == "chow":
+            if seat != next_seat(discarder) or tile >> 4 == 1:
+                return False
+            rank = tile & 15
+            return any(all(have[tile - rank + r] for r in run if r != rank)
+                       for run in ([rank - 2, rank - 1, rank], [rank - 1, rank, rank + 1],
+                                   [rank, rank + 1, rank + 2])
+                       if min(run) >= 1 and max(run) <= 9)
+        return True
+
+    def answers(self, seat, op):
+        """The own seat answers its open offer with op; an offer without it is refused."""
+        if self.offer is not None and not self.offer & op:
+            raise HandError(f"the offer {self.hand.who(seat)} holds (mask {self.offer}) "
+                            f"has no {next(k for k, v in CLAIMS.items() if v == op)}")
+        self.offer = None
 
     def holds(self, seat, shape):
         n = self.count(seat)
@@ -383,13 +469,49 @@ class Table:
             raise HandError(f"{self.hand.who(seat)} holds {n} tiles; "
                             f"that turn needs {shape}")
 
-    def play(self, turn):
+    def play(self, turn, offers=None, following=None):
         """Apply one turn. Returns the tiles its frame names: a claim's with the
-        discard it takes, a win's with the winning tile."""
+        discard it takes, a win's with the winning tile. With `offers` (seconds) the
+        own seat is offered the pass whenever it must discard; `following` is the
+        next turn, whose own claim after a draw joins that offer."""
         if self.over:
-            raise HandError("the hand is over: it has been won")
+            raise HandError("the hand is over")
+        self.offered = False
+        own = self.hand.own
+        if self.offer is not None and (turn.seat != own or turn.kind in ("draw", "offer")):
+            raise HandError(f"{self.hand.who(own)} holds an offer: answer it first "
+                            f"(pass {own}, a claim or a discard)")
+        if turn.kind == "drawn":
+            left = self.wall_left()
+            if left:
+                raise HandError(f"the wall still holds {left} tile{'s' if left > 1 else ''}: "
+                                "a hand ends drawn when the last has been drawn")
+            waiting = self.must_discard()
+            if waiting:
+                raise HandError(f"{self.hand.who(waiting[0])} must discard first")
+            self.over = True
+            return []
         seat, who = turn.seat, self.hand.who(turn.seat)
+        if seat != own and turn.kind in ("offer", "pass"):
+            raise HandError(f"only the own seat's {turn.kind} is written, not {who}'s")
+        if seat != own and turn.any:
+            raise HandError(f"only the own seat's discard is the player's choice, not {who}'s")
+        if turn.kind == "offer":
+            discarder, tile = self.claimed(seat, "be offered")
+            for kind in turn.claims:
+                if not self.can_claim(seat, kind, discarder, tile):
+                    raise HandError(f"{who} cannot {kind} {tile_name(tile)}")
+            self.offer = OP_PASS | sum(CLAIMS[k] for k in turn.claims)
+            self.offered = True
+            return [tile]
+        if turn.kind == "pass":
+            if self.offer is None:
+                raise HandError(f"{who} holds no offer to pass")
+            self.offer = None
+            return []
         if turn.kind == "draw":
+            if not self.wall_left():
+                raise HandError("the wall is empty")
             if self.replacement is not None and seat != self.replacement:
                 raise HandError(f"{self.hand.who(self.replacement)} draws the kong's "
                                 "replacement first")
@@ -406,13 +528,25 @@ class Table:
             self.last_discard = None
             self.replacement = None
             self.to_draw = next_seat(seat) if self.count(seat) % 3 == 1 else None
+            if seat == own and offers is not None and self.count(seat) % 3 == 2:
+                self.offer, self.offered = OP_PASS, True
+                if following is not None and following.seat == own \
+                        and following.kind in ("concealed-kong", "added-kong", "win"):
+                    self.offer |= CLAIMS[following.kind]
             return turn.tiles
         if turn.kind == "discard":
             self.holds(seat, "3n+2")
-            self.remove(seat, turn.tiles)
-            self.last_discard = (seat, turn.tiles[0])
+            self.offer = None
+            if turn.any:
+                self.unseen_gone[seat] += 1
+                self.last_discard = (seat, None)
+            else:
+                self.remove(seat, turn.tiles)
+                self.last_discard = (seat, turn.tiles[0])
             self.to_draw = next_seat(seat)
             return turn.tiles
+        if seat == own:
+            self.answers(seat, CLAIMS[turn.kind])
         if turn.kind in ("chow", "pong", "kong"):
             discarder, tile = self.claimed(seat, turn.kind)
             if turn.kind == "chow":
@@ -432,6 +566,8 @@ class Table:
             self.to_draw = None
             if turn.kind == "kong":
                 self.replacement = seat
+            elif seat == own and offers is not None:
+                self.offer, self.offered = OP_PASS, True    # the discard it now owes
             return turn.tiles + [tile] if turn.kind == "chow" else [tile]
         if turn.kind == "concealed-kong":
             self.holds(seat, "3n+2")
@@ -466,6 +602,7 @@ class Writer:
         self.source = source
         self.frames_only = frames_only
         self.lines = []
+        self.offers = hand.offers
 
     def frame(self, instr, fields, comment, pause=None):
         token = " ".join(f"{b:02X}" for b in self.hand.token)
@@ -501,29 +638,75 @@ class Writer:
         self.frame("DEAL", [f"seat={h.dealer}", "bytes[20:36]=0"],
                    "the last deal frame: no seat set tiles aside")
 
-    def turn(self, turn, shown):
+    def offer(self, mask, comment):
+        seconds = OFFER_SECONDS if self.offers is None else self.offers
+        self.frame("ACTION_OFFER", [f"seat={self.hand.own}", f"value0={mask}",
+                                    f"bytes[100]={seconds}"], comment)
+
+    def turn(self, turn, shown, held, made):
+        """The lines of one turn; `held` is the offer the own seat held before it,
+        `made` the one the turn made it (None: none)."""
+        if turn.kind == "drawn":
+            self.drawn()
+            return
         h = self.hand
         seat, own, side = turn.seat, turn.seat == h.own, self.side(turn.seat)
         names = " ".join(tile_name(t) for t in shown)
-        if turn.kind == "draw":
+        if turn.kind == "offer":
+            self.offer(made, f"own: may {' or '.join(turn.claims)} {names}, or pass")
+        elif turn.kind == "pass":
+            self.expect("ACTION", [f"value0={OP_PASS}"], "the player passes")
+        elif turn.kind == "draw":
             if own:
                 self.frame("DRAW", [f"seat={seat}", f"value3=0x{shown[0]:02X}"],
                            f"own draws {names}")
             else:
                 self.frame("DRAW", [f"seat={seat}", "value3=0"], f"{side} draws {names}, sent as 0")
+        elif turn.kind == "discard":
+            self.discard(turn, shown, held)
+        else:
+            self.claim(turn, shown, held)
+        if made is not None and turn.kind != "offer":
+            claims = [k for k, v in CLAIMS.items() if made & v]
+            self.offer(made, "own: " + (f"may {' or '.join(claims)}, or " if claims else "")
+                       + "pass; a discard is due")
+
+    def discard(self, turn, shown, held):
+        seat, own, side = turn.seat, turn.seat == self.hand.own, self.side(turn.seat)
+        notice = [f"value0={NOTICE}"] if turn.notice else []
+        also = ", with the notice" if notice else ""
+        if own and held is not None:
+            self.expect("ACTION", [f"value0={OP_PASS}"], "the player passes the offer first")
+        if turn.any:
+            # Only the marker is known of a tile the player chooses; the echo repeats it.
+            self.expect("DISCARD", [f"bytes[14]=0x{DISCARD_MARK >> 8:02X}"],
+                        "the player discards a tile of the player's choice")
+            self.frame("DISCARD", [f"seat={seat}"] + notice + ["value3=last"],
+                       f"own discards that tile{also}")
             return
-        if turn.kind == "discard":
-            if own:
-                self.expect("DISCARD", [f"value3=0x{shown[0] | DISCARD_MARK:04X}"],
-                            f"the player discards {names}")
-            notice = [f"value0={NOTICE}"] if turn.notice else []
-            self.frame("DISCARD", [f"seat={seat}"] + notice + [f"value3=0x{shown[0]:02X}"],
-                       f"{side} discards {names}" + (", with the notice" if notice else ""))
-            return
+        names = " ".join(tile_name(t) for t in shown)
+        if own:
+            self.expect("DISCARD", [f"value3=0x{shown[0] | DISCARD_MARK:04X}"],
+                        f"the player discards {names}")
+        self.frame("DISCARD", [f"seat={seat}"] + notice + [f"value3=0x{shown[0]:02X}"],
+                   f"{side} discards {names}{also}")
+
+    def drawn(self):
+        # All four totals 0 make the hand drawn; the results then carry the stake.
+        for seat in SEAT_BITS:
+            self.frame("HAND_END", [f"seat={seat}", "value1=1", f"body[26]={RATE}"],
+                       f"{self.side(seat)}: total 0, the hand is drawn")
+        for seat in SEAT_BITS:
+            self.frame("SEAT_RESULT", [f"seat={seat}", f"value1={BASE_STAKE}", "value3=1"],
+                       f"{self.side(seat)}: stake {BASE_STAKE} coins")
+
+    def claim(self, turn, shown, held):
+        seat, own, side = turn.seat, turn.seat == self.hand.own, self.side(turn.seat)
+        names = " ".join(tile_name(t) for t in shown)
         op = CLAIMS[turn.kind]
         if own:
-            self.frame("ACTION_OFFER", [f"seat={seat}", f"value0={op | OP_PASS}",
-                                        f"bytes[100]={OFFER_SECONDS}"], f"own: may {turn.kind}")
+            if held is None:
+                self.offer(op | OP_PASS, f"own: may {turn.kind}")
             self.expect("ACTION", [f"value0={op}"], f"the player asks to {turn.kind}")
         # A chow names its two partners, then the discard; the others their tile three
         # times. Byte 17: partners from the hand for a chow or pong, kou tiles for a kong.
@@ -539,8 +722,12 @@ class Writer:
             self.lines += [f"# Written by tools/server/scenario_writer.py from {self.source}: "
                            "change that file, then", "# write this one again.", ""]
         table = None
+        turns = [item for kind, item in self.hand.items if kind == "turn"]
+        following = dict(zip(map(id, turns), turns[1:]))
         for kind, item in self.hand.items:
-            if kind == "scn":
+            if kind == "offers":
+                self.offers = item
+            elif kind == "scn":
                 if not self.frames_only:
                     self.lines += item
             elif kind == "text":
@@ -553,11 +740,12 @@ class Writer:
                     raise HandError(f"line {item} (the deal): {e}") from None
                 self.hand_start()
             else:
+                held = table.offer
                 try:
-                    shown = table.play(item)
+                    shown = table.play(item, self.offers, following.get(id(item)))
                 except HandError as e:
                     raise HandError(f"line {item.lineno} ({item.text}): {e}") from None
-                self.turn(item, shown)
+                self.turn(item, shown, held, table.offer if table.offered else None)
         return "\n".join(self.lines) + "\n"
 
 

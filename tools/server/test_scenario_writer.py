@@ -6,6 +6,7 @@ scenarios in tests/scenarios being those their hand files make now."""
 import sys
 import tempfile
 import unittest
+from collections import Counter
 from pathlib import Path
 
 HERE = Path(__file__).resolve().parent
@@ -46,12 +47,22 @@ def write(turns="", table=TABLE, deal=DEAL, opening=OPENING):
 
 
 def statements(scenario):
-    """What the server would do: ("send" or "expect", instruction, frame)."""
-    out = []
+    """What the server would do: ("send" or "expect", instruction, frame), with
+    ("control", text) between them; a client that sends just what is expected."""
+    out, last = [], None
     for st in srv.parse_scenario(scenario):
-        if st.kind in ("send", "expect"):
-            out.append((st.kind, st.instr, srv.build_frame(st.instr, st.patches)))
+        if st.kind == "expect":
+            last = srv.build_frame(st.instr, st.patches)
+            out.append((st.kind, st.instr, last))
+        elif st.kind == "send":
+            out.append((st.kind, st.instr, srv.build_frame(st.instr, st.patches, last)))
+        elif st.kind == "control":
+            out.append((st.kind, st.command))
     return out
+
+
+def frames(scenario):
+    return [s for s in statements(scenario) if s[0] != "control"]
 
 
 def frame(instr, seat=0, values=(0, 0, 0, 0), at=None, token=b"\x12\x34"):
@@ -69,12 +80,30 @@ def code(name):
     return sw.tile_code(name)
 
 
+def to_the_wall_end(own_discard="{tile}"):
+    """Turns that play TABLE + DEAL + OPENING out to the wall's end: every seat in
+    turn draws what is left, in the order of the tile codes, and lets it go at once."""
+    given = [t for tiles in sw.parse_hand(TABLE + DEAL + OPENING).deal.values()
+             for t in tiles] + [code(t) for t in OPENING.split() if t != "draw" and
+                                not t.isdigit()]
+    left = Counter({0x10 * suit + rank: 4 for suit in (2, 4, 8) for rank in range(1, 10)})
+    left.update({0x10 + rank: 4 for rank in range(1, 8)})
+    left.subtract(given)
+    wall = sorted(left.elements())
+    turns = []
+    for i, tile in enumerate(wall):
+        seat, name = (8, 1, 2, 4)[i % 4], sw.tile_name(tile)
+        discarded = own_discard.format(tile=name) if seat == 4 else name
+        turns.append(f"draw {seat} {name}\ndiscard {seat} {discarded}\n")
+    return "".join(turns)
+
+
 DEAL_, DISCARD, HAND_START, DRAW, OFFER, OPERATION = 1, 2, 4, 5, 6, 7
 
 
 class WrittenFrames(unittest.TestCase):
     def test_hand_start_deal_and_opening_draws(self):
-        got = statements(write())
+        got = frames(write())
         own = [code(t) for t in "2条 3条 5筒 5筒 5筒 东 东 中 中 发 发 白".split()]
         want = [("send", HAND_START, frame(HAND_START, 8, (3, 4, 2, 5), {18: 2}))]
         for r in range(3):
@@ -153,10 +182,88 @@ class WrittenFrames(unittest.TestCase):
         ]
         for what, turns, want in cases:
             with self.subTest(what=what or turns):
-                got = statements(write(turns))[-len(want):]
+                got = frames(write(turns))[-len(want):]
                 self.assertEqual([g[:2] for g in got], [w[:2] for w in want])
                 for g, w in zip(got, want):
                     self.assertEqual(g[2].hex(" "), w[2].hex(" "))
+
+    def test_offers_to_the_own_seat_and_its_answers(self):
+        t = code
+        to_own = ("draw 8 2万\ndiscard 8 2万\ndraw 1 1万\ndiscard 1 1万\n"
+                  "draw 2 {tile}\ndiscard 2 {tile}\n")
+        click = ("control", "click 139 603")
+        cases = [
+            ("the own draw is offered the pass; the player's click comes before the "
+             "answers, the pass first, then the discard",
+             "offers 5\n" + to_own.format(tile="2万")
+             + "draw 4 3万\nscn control click 139 603\ndiscard 4 3万\n",
+             [("send", DRAW, frame(DRAW, 4, (0, 0, 0, t("3万")))),
+              ("send", OFFER, frame(OFFER, 4, (1, 0, 0, 0), {100: 5})), click,
+              ("expect", 7, frame(7, 0, (1, 0, 0, 0), token=b"\0\0")),
+              ("expect", 2, frame(2, 0, (0, 0, 0, 0x4000 | t("3万")), token=b"\0\0")),
+              ("send", DISCARD, frame(DISCARD, 4, (0, 0, 0, t("3万"))))]),
+            ("an offer on another seat's discard, passed; the next own draw is offered",
+             "offers 2\n" + to_own.format(tile="东")
+             + "offer 4 pong\nscn control click 139 603\npass 4\ndraw 4 3万\n",
+             [("send", DISCARD, frame(DISCARD, 2, (0, 0, 0, t("东")))),
+              ("send", OFFER, frame(OFFER, 4, (9, 0, 0, 0), {100: 2})), click,
+              ("expect", 7, frame(7, 0, (1, 0, 0, 0), token=b"\0\0")),
+              ("send", DRAW, frame(DRAW, 4, (0, 0, 0, t("3万")))),
+              ("send", OFFER, frame(OFFER, 4, (1, 0, 0, 0), {100: 2}))]),
+            ("the pong answers the offer, whose discard is offered in turn; the player's "
+             "choice of discard is echoed as the client sent it",
+             "offers 5\n" + to_own.format(tile="东") + "offer 4 pong\npong 4\ndiscard 4 any\n",
+             [("send", OFFER, frame(OFFER, 4, (9, 0, 0, 0), {100: 5})),
+              ("expect", 7, frame(7, 0, (8, 0, 0, 0), token=b"\0\0")),
+              ("send", OPERATION, frame(OPERATION, 4, (8, t("东"), t("东"), t("东")), {17: 2})),
+              ("send", OFFER, frame(OFFER, 4, (1, 0, 0, 0), {100: 5})),
+              ("expect", 7, frame(7, 0, (1, 0, 0, 0), token=b"\0\0")),
+              ("expect", 2, frame(2, 0, (0, 0, 0, 0x4000), token=b"\0\0")),
+              ("send", DISCARD, frame(DISCARD, 4, (0, 0, 0, 0x4000)))]),
+            ("a chow, offered on the left seat's discard",
+             to_own.format(tile="4条") + "offer 4 chow\nchow 4 2条 3条\n",
+             [("send", OFFER, frame(OFFER, 4, (5, 0, 0, 0), {100: sw.OFFER_SECONDS})),
+              ("expect", 7, frame(7, 0, (4, 0, 0, 0), token=b"\0\0")),
+              ("send", OPERATION, frame(OPERATION, 4, (4, t("2条"), t("3条"), t("4条")),
+                                        {17: 2}))]),
+            ("a concealed kong after the own draw joins the offer of that draw",
+             "offers 5\n" + to_own.format(tile="2万")
+             + "draw 4 5筒\nconcealed-kong 4 5筒\ndraw 4 3万\n",
+             [("send", DRAW, frame(DRAW, 4, (0, 0, 0, t("5筒")))),
+              ("send", OFFER, frame(OFFER, 4, (33, 0, 0, 0), {100: 5})),
+              ("expect", 7, frame(7, 0, (32, 0, 0, 0), token=b"\0\0")),
+              ("send", OPERATION, frame(OPERATION, 4, (32, t("5筒"), t("5筒"), t("5筒")),
+                                        {17: 0})),
+              ("send", DRAW, frame(DRAW, 4, (0, 0, 0, t("3万")))),
+              ("send", OFFER, frame(OFFER, 4, (1, 0, 0, 0), {100: 5}))]),
+            ("offers off again: the discard alone",
+             "offers 5\noffers off\n" + to_own.format(tile="2万") + "draw 4 3万\ndiscard 4 3万\n",
+             [("send", DRAW, frame(DRAW, 4, (0, 0, 0, t("3万")))),
+              ("expect", 2, frame(2, 0, (0, 0, 0, 0x4000 | t("3万")), token=b"\0\0")),
+              ("send", DISCARD, frame(DISCARD, 4, (0, 0, 0, t("3万"))))]),
+        ]
+        for what, turns, want in cases:
+            with self.subTest(what=what):
+                got = statements(write(turns))[-len(want):]
+                self.assertEqual([g[:2] for g in got], [w[:2] for w in want])
+                for g, w in zip(got, want):
+                    self.assertEqual(g[-1].hex(" ") if g[0] != "control" else g[1],
+                                     w[-1].hex(" ") if w[0] != "control" else w[1])
+
+    def test_offers_from_the_start_leave_the_opening_alone(self):
+        """The own thirteenth tile owes no discard: nothing is offered for it."""
+        self.assertEqual(frames(write(table=TABLE + "offers 5\n")), frames(write()))
+
+    def test_a_hand_played_to_the_wall_end_ends_drawn(self):
+        got = frames(write(to_the_wall_end() + "drawn\n", table=TABLE + "offers 2\n"))
+        draws = [g for g in got if g[1] == DRAW]
+        self.assertEqual(len(draws), sw.WALL_TILES - 4 * 12)
+        self.assertEqual(len([g for g in got if g[1] == OFFER]), sum(
+            1 for g in draws[4:] if g[2][6] == 4), "one offer for each own draw after the deal")
+        want = [("send", 9, frame(9, seat, (0, 1, 0, 0), {26: sw.RATE})) for seat in (1, 2, 4, 8)]
+        want += [("send", 17, frame(17, seat, (0, sw.BASE_STAKE, 0, 1))) for seat in (1, 2, 4, 8)]
+        self.assertEqual([(g[0], g[1], g[2].hex(" ")) for g in got[-8:]],
+                         [(w[0], w[1], w[2].hex(" ")) for w in want])
 
     def test_own_answers_wait_as_long_as_the_hand_says(self):
         text = write("draw 8 2万\ndiscard 8 东\npong 4\ndiscard 4 9筒\n",
@@ -179,7 +286,7 @@ class WrittenFrames(unittest.TestCase):
         self.assertNotIn("accept", bare)
         self.assertNotIn("note", bare)
         self.assertNotIn("# a hand", bare)
-        self.assertEqual(statements(bare), statements("\n".join(full)))
+        self.assertEqual(frames(bare), frames("\n".join(full)))
 
 
 class Checks(unittest.TestCase):
@@ -214,11 +321,31 @@ class Checks(unittest.TestCase):
             ("draw 8 2万\ndiscard 8 2万\ndraw 1 1万\ndiscard 1 1万\nkong 8\ndraw 1 2万",
              "seat 8 (right) draws the kong's replacement first"),
             ("draw 8 2万\nwin 8\ndraw 1 1万", "the hand is over"),
+            ("draw 8 2万\ndiscard 8 东\noffer 8 pong", "only the own seat's offer"),
+            ("draw 8 2万\ndiscard 8 9万\noffer 4 pong", "seat 4 (own) cannot pong 9万"),
+            ("draw 8 2条\ndiscard 8 2条\noffer 4 chow", "seat 4 (own) cannot chow 2条"),
+            ("draw 8 2万\ndiscard 8 东\noffer 4 kong", "cannot kong 东"),
+            ("draw 8 2万\noffer 4 pong", "no discard to be offered"),
+            ("draw 8 2万\ndiscard 8 东\ndraw 1 1万\npass 4", "holds no offer to pass"),
+            ("draw 8 2万\ndiscard 8 东\noffer 4 pong\ndraw 1 1万",
+             "seat 4 (own) holds an offer: answer it first"),
+            ("draw 8 2万\ndiscard 8 东\noffer 4 pong\nkong 4", "(mask 9) has no kong"),
+            ("draw 8 2万\ndiscard 8 2万\ndrawn", "the wall still holds 83 tiles"),
+            ("draw 8 2万\ndiscard 8 any", "only the own seat's discard is the player's choice"),
+            ("draw 8 2万\ndiscard 8 2万\ndraw 1 1万\ndiscard 1 1万\ndraw 2 2万\n"
+             "discard 2 2万\ndraw 4 3万\ndiscard 4 any\npong 8", "it cannot be claimed"),
         ]
         for case in cases:
             turns, words = case[0], case[1:]
             with self.subTest(turns=turns):
                 self.assertRefused(TABLE + DEAL + OPENING + turns + "\n", *words)
+
+    def test_the_wall_ends_the_hand(self):
+        whole = TABLE + DEAL + OPENING + to_the_wall_end()
+        last_discard = whole.rstrip("\n").rsplit("\n", 1)[0] + "\n"
+        self.assertRefused(last_discard + "drawn\n", "seat 4 (own) must discard first")
+        self.assertRefused(whole + "draw 8 东\n", "the wall is empty")
+        self.assertRefused(whole + "drawn\ndraw 8 东\n", "the hand is over")
 
     def test_the_deal_and_the_opening_draws_hold_to_the_rules_too(self):
         self.assertRefused(TABLE + DEAL.replace("deal 1  1条 2条", "deal 1  1万 1万") + OPENING,
@@ -251,6 +378,13 @@ class Checks(unittest.TestCase):
             (TABLE + DEAL + "chow 1 3条\n", "line 12:", "write chow SEAT TILE TILE"),
             (TABLE + DEAL + "deal-again 8\n", "line 12:", "unknown statement"),
             (TABLE + "scn {\n  pause 1\n" + DEAL, "line 8:", "without its closing"),
+            (TABLE + DEAL + "offer 4\n", "line 12:", "offer: write offer SEAT"),
+            (TABLE + DEAL + "offer 4 steal\n", "line 12:", "offer: write offer SEAT"),
+            (TABLE + DEAL + "offer 4 pong pong\n", "line 12:", "each once"),
+            (TABLE + DEAL + "pass 4 东\n", "line 12:", "write pass SEAT"),
+            (TABLE + DEAL + "drawn 4\n", "line 12:", "drawn takes nothing"),
+            (TABLE + DEAL + "offers\n", "line 12:", "offers takes 1 value"),
+            (TABLE.replace("pace 300", "offers soon"), "line 6:", "offers: not a number"),
         ]
         for case in cases:
             text, words = case[0], case[1:]
@@ -296,7 +430,7 @@ class CheckedIn(unittest.TestCase):
 
     def test_the_deal_opening(self):
         """The shape the end-to-end case and its screenshot rely on."""
-        sends = [s for s in statements((SCENARIOS / "deal.scn").read_text(encoding="utf-8"))
+        sends = [s for s in frames((SCENARIOS / "deal.scn").read_text(encoding="utf-8"))
                  if s[0] == "send" and s[1] not in (3, 18, 20)]
         kinds = [(s[1], s[2][6]) for s in sends]
         self.assertEqual(kinds, [(HAND_START, 8)] + [(DEAL_, s) for s in (8, 1, 2, 4) * 3]
@@ -329,7 +463,7 @@ class Splice(unittest.TestCase):
             self.assertTrue(text.endswith("# scenario_writer: end\n" + after))
             self.assertNotIn("stale", text)
             self.assertIn("pause 900", text)
-            self.assertEqual(len([s for s in statements(text) if s[0] == "send"]), 1 + 13 + 4)
+            self.assertEqual(len([s for s in frames(text) if s[0] == "send"]), 1 + 13 + 4)
 
     def test_broken_markers(self):
         cases = [
