@@ -753,7 +753,13 @@ def write_scenario(hand, source="the hand file", frames_only=False):
     return Writer(hand, source, frames_only).write()
 
 
-def scenario_from_file(path, pace=None, pace_start=None, frames_only=False):
+KEEP = object()
+
+
+def scenario_from_file(path, pace=None, pace_start=None, frames_only=False, offers=KEEP,
+                       any_own_discard=False):
+    """The scenario of a hand file, with the pace, the start value of `offers` (seconds
+    or None) and, with any_own_discard, every own discard left to the player."""
     path = Path(path)
     try:
         hand = parse_hand(path.read_text(encoding="utf-8"))
@@ -763,6 +769,12 @@ def scenario_from_file(path, pace=None, pace_start=None, frames_only=False):
         hand.pace = pace
     if pace_start is not None:
         hand.pace_start = pace_start
+    if offers is not KEEP:
+        hand.offers = offers
+    if any_own_discard:
+        for kind, turn in hand.items:
+            if kind == "turn" and turn.kind == "discard" and turn.seat == hand.own:
+                turn.any, turn.tiles = True, []
     try:
         return write_scenario(hand, path.name, frames_only)
     except HandError as e:
@@ -770,6 +782,13 @@ def scenario_from_file(path, pace=None, pace_start=None, frames_only=False):
 
 
 # ---------------------------------------------------------------- splicing
+
+def _offers_option(text):
+    try:
+        return _offers([text])
+    except HandError as e:
+        raise argparse.ArgumentTypeError(str(e)) from None
+
 
 def _arguments(argv):
     ap = argparse.ArgumentParser(prog="scenario_writer.py", description=__doc__.split("\n\n")[0])
@@ -779,6 +798,10 @@ def _arguments(argv):
     ap.add_argument("--pace-start", type=int, help="pause after the hand start, ms")
     ap.add_argument("--frames-only", action="store_true",
                     help="leave out the header and the hand file's scn lines")
+    ap.add_argument("--offers", metavar="SECONDS|off", default=KEEP, type=_offers_option,
+                    help="the own seat's pass offers from the start (the hand's own otherwise)")
+    ap.add_argument("--any-own-discard", action="store_true",
+                    help="every own discard is the player's choice, echoed as sent")
     ap.add_argument("--splice", nargs="+", metavar="SCENARIO",
                     help="rewrite the marked blocks of these scenarios in place")
     return ap, ap.parse_args(argv)
@@ -798,7 +821,8 @@ def splice(text, base):
                 raise HandError(f"line {lineno}: an end marker without its block")
             args = block[1]
             out.append(scenario_from_file(base / args.hand, args.pace, args.pace_start,
-                                          args.frames_only).rstrip("\n"))
+                                          args.frames_only, args.offers,
+                                          args.any_own_discard).rstrip("\n"))
             out.append(line)
             block = None
             continue
@@ -833,7 +857,8 @@ def main(argv=None):
             return 0
         if not args.hand:
             ap.error("name a hand file, or --splice")
-        text = scenario_from_file(args.hand, args.pace, args.pace_start, args.frames_only)
+        text = scenario_from_file(args.hand, args.pace, args.pace_start, args.frames_only,
+                                  args.offers, args.any_own_discard)
     except (HandError, OSError) as e:
         print(f"scenario_writer: {e}", file=sys.stderr)
         return 1

@@ -465,12 +465,29 @@ class Splice(unittest.TestCase):
             self.assertIn("pause 900", text)
             self.assertEqual(len([s for s in frames(text) if s[0] == "send"]), 1 + 13 + 4)
 
+    def test_a_marker_may_leave_the_own_discards_to_the_player(self):
+        turns = ("draw 8 2万\ndiscard 8 2万\ndraw 1 1万\ndiscard 1 1万\ndraw 2 2万\n"
+                 "discard 2 2万\ndraw 4 3万\ndiscard 4 3万\n")
+        with tempfile.TemporaryDirectory() as tmp:
+            tmp = Path(tmp)
+            (tmp / "h.hand").write_text(TABLE + DEAL + OPENING + turns, encoding="utf-8")
+            text = ("# scenario_writer: h.hand --frames-only --offers 3 --any-own-discard\n"
+                    "# scenario_writer: end\n")
+            got = frames(sw.splice(text, tmp))[-4:]
+        self.assertEqual([(g[0], g[1], g[2].hex(" ")) for g in got],
+                         [(w[0], w[1], w[2].hex(" ")) for w in (
+                             ("send", OFFER, frame(OFFER, 4, (1, 0, 0, 0), {100: 3})),
+                             ("expect", 7, frame(7, 0, (1, 0, 0, 0), token=b"\0\0")),
+                             ("expect", 2, frame(2, 0, (0, 0, 0, 0x4000), token=b"\0\0")),
+                             ("send", DISCARD, frame(DISCARD, 4, (0, 0, 0, 0x4000))))])
+
     def test_broken_markers(self):
         cases = [
             ("# scenario_writer: h.hand\nsend 1\n", "end is missing"),
             ("# scenario_writer: end\n", "without its block"),
             ("# scenario_writer: h.hand\n# scenario_writer: h.hand\n", "is not ended"),
             ("# scenario_writer: h.hand -o x.scn\n# scenario_writer: end\n", "options only"),
+            ("# scenario_writer: h.hand --offers soon\n# scenario_writer: end\n", "options only"),
         ]
         for text, words in cases:
             with self.subTest(text=text):
