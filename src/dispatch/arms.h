@@ -1,7 +1,8 @@
 // The dispatcher's arms, one per instruction, in instruction order. Each runs on Msg and
 // Rinfo (passed as info) inside the dispatcher's frame, which handles their run-time
-// failures; the arms of 1, 5, 7 and 8 also get the frame copy. The bodies of the arms whose
-// handling is still to come are in pending_arms.cpp.
+// failures; the arms of 1, 5 and 7 also get the frame copy, and instruction 8 hands its
+// copy straight to the turn flow's OnBuPai. The bodies of the arms whose handling is still
+// to come are in pending_arms.cpp.
 #pragma once
 
 #include "state/wire.h"
@@ -13,7 +14,6 @@ void OnHandStart(InstrRecord& info);                        // 4
 void OnDraw(InstrRecord& info, WireFrame& frameCopy);       // 5
 void OnActionOffer(InstrRecord& info);                      // 6
 void OnOperation(InstrRecord& info, WireFrame& frameCopy);  // 7
-void OnBuPai(InstrRecord& info, WireFrame& frameCopy);      // 8
 void OnHandEnd(InstrRecord& info);                          // 9
 void OnWildPai(InstrRecord& info);                          // 14
 void OnRevealHands(InstrRecord& info);                      // 15

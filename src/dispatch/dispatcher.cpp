@@ -8,6 +8,7 @@
 #include "net/recv_frame.h"
 #include "platform/failure.h"
 #include "platform/platform.h"
+#include "play/bonus_tiles.h"
 #include "props/props_component.h"
 #include "state/link_state.h"
 #include "state/props_state.h"
@@ -28,8 +29,8 @@ void OnPropSettle() {
 }
 
 void RunArm(InstrRecord& info) {
-  // Arms of 1, 5, 7 and 8 read the frame through a copy of their own; instruction 5's
-  // stays all zero.
+  // Arms of 1, 5 and 7 and the bonus tile's OnBuPai read the frame through a copy of their
+  // own; instruction 5's stays all zero.
   WireFrame frameCopy{};
   switch (info.cmd) {
     case INS_DEAL:
@@ -57,7 +58,7 @@ void RunArm(InstrRecord& info) {
       break;
     case INS_BUPAI:
       frameCopy = Msg;
-      OnBuPai(info, frameCopy);
+      OnBuPai(frameCopy);
       break;
     case INS_HAND_END:
       OnHandEnd(info);

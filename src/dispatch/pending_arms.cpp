@@ -5,15 +5,6 @@ void OnActionOffer(InstrRecord&) {
   // PENDING: instruction 6, the claim options for the own seat and their countdown.
 }
 
-void OnOperation(InstrRecord&, WireFrame&) {
-  // PENDING: instruction 7, a seat's chow, pong, kong or win applied from a full copy of
-  // Msg (the spectator operation when watching).
-}
-
-void OnBuPai(InstrRecord&, WireFrame&) {
-  // PENDING: instruction 8, a bonus tile laid out and its replacement drawn.
-}
-
 void OnWildPai(InstrRecord&) {
   // PENDING: instruction 14, the wild tile and the face-up wall tile.
 }

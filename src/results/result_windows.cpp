@@ -30,6 +30,11 @@ void WriteScoreSeatLines(Integer, const std::string&, const std::string&, const 
   // resultLine; Score.State(seat + 4).AddItem finalLine; Hero.Grade(seat).AddItem gradeLine.
 }
 
+void MarkScoreWinner(Integer) {
+  // PENDING: for i = 0..3 Score.ID(i).ForeColor = 255 (red) and Score.State(i).ForeColor = 0
+  // (black); then Score.ID(seat) and Score.State(seat) ForeColor = &HFF0000 (blue).
+}
+
 void AddHeroHandNumber(const std::string&) {
   // PENDING: Hero.Num.AddItem line.
 }

@@ -22,6 +22,9 @@ void ShowScoreSeat(Integer seat, long touGifId, const std::string& name);
 // with resultLine, Score.State(seat + 4) with finalLine, Hero.Grade(seat) with gradeLine.
 void WriteScoreSeatLines(Integer seat, const std::string& resultLine, const std::string& finalLine,
                          const std::string& gradeLine);
+// The hand's winner on the score sheet: every seat's name red and result list black, then
+// the winner's (relative seat) name and list blue.
+void MarkScoreWinner(Integer seat);
 // The hand's number as the next line of Hero.Num.
 void AddHeroHandNumber(const std::string& line);
 // The score sheet made visible where it stands.

@@ -1,5 +1,5 @@
-// The watching mode's deal, draw and discard: the watched player's table drawn instead of
-// the own one.
+// The watching mode's deal, draw, discard and claims: the watched player's table drawn
+// instead of the own one.
 #pragma once
 
 #include "platform/bounded.h"
@@ -9,3 +9,5 @@
 void WatchMoPai(Byte seat, Byte count, plat::Bounded<Integer, 0, 3>& tiles);
 // Seat (a seat bit) discarded pai; the third argument is not read.
 void WatchDiscard(Byte seat, Integer pai, Integer unused);
+// Seat (a seat bit) made operation op with tiles(0..2), as instruction 7 announces it.
+void WatchOperation(Integer op, Byte seat, plat::Bounded<Integer, 0, 2>& tiles);
