@@ -54,6 +54,8 @@ class PropsComponent {
   virtual void SetKeyDown(Integer keyCode) = 0;
   virtual void FixBuffPos() = 0;
   virtual void UpdataMyProp(bool update) = 0;
+  // Shows (or hides) video index beside the own seat; True when it is shown.
+  virtual bool ShowVxVideo(Integer index, bool show, Integer x) = 0;
 };
 
 // The component a client without the plug-in would hold: it accepts every call and has
@@ -82,6 +84,7 @@ class NullPropsComponent : public PropsComponent {
   void SetKeyDown(Integer) override {}
   void FixBuffPos() override {}
   void UpdataMyProp(bool) override {}
+  bool ShowVxVideo(Integer, bool, Integer) override { return false; }
 };
 
 // The component, once created (set means it exists), and its state: 0 none, -1 failed or

@@ -24,6 +24,9 @@ Integer g_baoTicks = 0;
 Integer g_baoSecs = 0;
 Integer g_bBaoChosen = 0;
 
+Integer g_bVideoHover = 0;
+Integer g_videoShown = 0;
+
 void InitPropsValues() {
   g_propUserName.clear();
   g_propInitArg = 0;
@@ -44,4 +47,6 @@ void InitPropsValues() {
   g_baoTicks = 0;
   g_baoSecs = 0;
   g_bBaoChosen = 0;
+  g_bVideoHover = 0;
+  g_videoShown = 0;
 }

@@ -43,5 +43,9 @@ extern Integer g_baoTicks;  // 0..19: one second is 20 scheduler ticks
 extern Integer g_baoSecs;
 extern Integer g_bBaoChosen;  // the player opened a chest
 
+// ---- the video hot spot
+extern Integer g_bVideoHover;  // -1 while the pointer is latched over the hot spot
+extern Integer g_videoShown;   // 1 + index of the video the component shows; 0 none
+
 // Puts every variable above back to its value at program start.
 void InitPropsValues();

@@ -16,6 +16,7 @@ class RecordingPropsComponent : public PropsComponent {
   Long sendBuffCount = 0;
   Long scoreInfoResult = 0;
   bool userinfoResult = true;
+  bool videoResult = false;
 
   // The items GetSendBuff hands out, oldest first; with none left it fills nothing.
   struct Item {
@@ -84,6 +85,10 @@ class RecordingPropsComponent : public PropsComponent {
   void SetKeyDown(Integer keyCode) override { Add("SetKeyDown " + std::to_string(keyCode)); }
   void FixBuffPos() override { Add("FixBuffPos"); }
   void UpdataMyProp(bool update) override { Add("UpdataMyProp " + Truth(update)); }
+  bool ShowVxVideo(Integer index, bool show, Integer x) override {
+    Add("ShowVxVideo " + std::to_string(index) + " " + Truth(show) + " " + std::to_string(x));
+    return videoResult;
+  }
 
  private:
   static std::string Truth(bool b) { return b ? "-1" : "0"; }
