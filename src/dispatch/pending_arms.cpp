@@ -1,10 +1,6 @@
 // Placeholders of the dispatcher's arms that later work builds.
 #include "dispatch/arms.h"
 
-void OnActionOffer(InstrRecord&) {
-  // PENDING: instruction 6, the claim options for the own seat and their countdown.
-}
-
 void OnWildPai(InstrRecord&) {
   // PENDING: instruction 14, the wild tile and the face-up wall tile.
 }

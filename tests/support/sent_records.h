@@ -1,0 +1,31 @@
+// The records the program queued for the server and the scheduler has not sent yet, read
+// back from the send ring in the order they were queued.
+#pragma once
+
+#include <vector>
+
+#include "net/rings.h"
+#include "state/link_state.h"
+#include "state/wire.h"
+
+// One queued frame's header as the server would read it.
+struct SentRecord {
+  Integer cmd = 0;
+  Byte seat = 0;
+  plat::Bounded<Integer, 0, 3> value;
+};
+
+inline std::vector<SentRecord> QueuedRecords() {
+  std::vector<SentRecord> out;
+  for (Long at = g_sendRead; at != g_sendWrite; at = (at + kFrameSize) % kRingSize) {
+    const auto byte = [&](int offset) { return g_sendBuf((at + offset) % kRingSize); };
+    SentRecord r;
+    r.cmd = static_cast<Integer>(byte(kCmdHighOffset) * 256 + byte(kCmdOffset));
+    r.seat = byte(kSeatOffset);
+    for (int i = 0; i <= 3; ++i)
+      r.value(i) =
+          static_cast<Integer>(byte(kValueOffset + 2 * i) << 8 | byte(kValueOffset + 2 * i + 1));
+    out.push_back(r);
+  }
+  return out;
+}
