@@ -23,6 +23,10 @@ void HideChatLog() {
   // PENDING: Talk.Visible = False (creating the window hidden when it does not exist yet).
 }
 
+void HideQuickPhrases() {
+  // PENDING: huifu.Visible = False (creating the window hidden when it does not exist yet).
+}
+
 void CreateSpeakBox(Integer) {
   // PENDING: creates the frmSpeakBox tagged "speak" & seat beside that seat; faults ignored.
 }

@@ -18,6 +18,8 @@ std::string QuickPhrase(Integer list, Long index);
 void FocusChatBox();
 // Hides the chat log window Talk.
 void HideChatLog();
+// Hides the quick-phrase window huifu.
+void HideQuickPhrases();
 // The speech-bubble window of a relative seat, unless it exists.
 void CreateSpeakBox(Integer seat);
 // The bubble of a relative seat shows text with its fade-in, show time and fade-out.

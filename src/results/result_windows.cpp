@@ -17,6 +17,14 @@ void ClearResultWindows() {
   // Score.State(k) and State(k + 4) cleared; both windows hidden.
 }
 
+void HideScoreWindow() {
+  // PENDING: Score.Visible = False (the window created hidden when it does not exist yet).
+}
+
+void HideHeroWindow() {
+  // PENDING: Hero.Visible = False (the window created hidden when it does not exist yet).
+}
+
 void ClearScoreSeatLines(Integer) {
   // PENDING: Score.State(seat).Clear and Score.State(seat + 4).Clear.
 }

@@ -14,6 +14,10 @@ void ShowDetailOnResultWindows(Integer seat, Integer avatar, long touGifId,
                                const std::string& username);
 // Both result windows emptied and hidden, as the table reset leaves them.
 void ClearResultWindows();
+// The score sheet Score and the hand board Hero hidden, each created hidden first when it
+// does not exist yet.
+void HideScoreWindow();
+void HideHeroWindow();
 // Score.State(seat) and Score.State(seat + 4), the seat's result and final lines, emptied.
 void ClearScoreSeatLines(Integer seat);
 // Score.Tou(seat) shows the avatar picture touGifId and Score.ID(seat) the name.

@@ -4,10 +4,12 @@
 
 #include <functional>
 
+#include "platform/bounded.h"
 #include "platform/controls.h"
 #include "platform/form.h"
 #include "platform/socket.h"
 #include "platform/timer.h"
+#include "state/types.h"
 
 // The toolbar's next-hand button among AnNiu.
 constexpr int kNextHandButton = 2;
@@ -85,6 +87,14 @@ class MainFormT : public plat::Form {
   plat::Label& lcaption;
   bool m_bSkinNormal = true;  // the frame buttons show their normal pictures
   plat::Label& LbProp;        // the props plug-in's label and the chest prompt
+
+  // The hover state of the buttons drawn with two pictures (-1 / 0): a kou button shows
+  // its hover picture, the wind button its normal one, the prop bank its hover one. A
+  // button's own pointer move loads its hover picture once; the pointer over a tile or the
+  // canvas puts the normal pictures back.
+  plat::Bounded<Integer, 0, 1> koupaiHover;
+  Integer windNormal = 0;
+  Integer bankHover = 0;
 };
 
 // What every main window created from now on gets before it loads: the event table

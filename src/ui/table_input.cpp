@@ -14,3 +14,7 @@ void Tou_Click(Integer) {
 void Tou_MouseMove(Integer, Integer, Integer, Single, Single) {
   // PENDING: the player card of the seat from Detail(Index).
 }
+
+void HidePlayerCard() {
+  // PENDING: Information.Visible = False when the card window exists and is visible.
+}

@@ -10,3 +10,5 @@ void Pic1_KeyDown(Integer& KeyCode, Integer Shift);
 void Tou_Click(Integer Index);
 // The pointer over the avatar of relative seat Index: that player's card is shown.
 void Tou_MouseMove(Integer Index, Integer Button, Integer Shift, Single X, Single Y);
+// The player card window Information hidden when it shows.
+void HidePlayerCard();

@@ -7,6 +7,7 @@
 #include "net/startup.h"
 #include "net/window_frame.h"
 #include "state/main_form.h"
+#include "ui/hand_input.h"
 #include "ui/table_input.h"
 
 void BindLinkEvents(MainFormT& f) {
@@ -18,6 +19,19 @@ void BindMainFormEvents(MainFormT& f) {
   f.OnLoad = MainForm_Form_Load;
   f.OnResize = Form_Resize;
   f.OnUnload = Form_Unload;
+  f.Pic1.OnMouseMove = [](int button, int shift, double x, double y) {
+    Pic1_MouseMove(ToInteger(button), ToInteger(shift), static_cast<Single>(x),
+                   static_cast<Single>(y));
+  };
+  f.Pic1.OnClick = Pic1_Click;
+  f.MJ_Image.OnMouseMove = [](int index, int button, int shift, double x, double y) {
+    MJ_Image_MouseMove(ToInteger(index), ToInteger(button), ToInteger(shift),
+                       static_cast<Single>(x), static_cast<Single>(y));
+  };
+  f.MJ_Image.OnMouseDown = [](int index, int button, int shift, double x, double y) {
+    MJ_Image_MouseDown(ToInteger(index), ToInteger(button), ToInteger(shift),
+                       static_cast<Single>(x), static_cast<Single>(y));
+  };
   f.Tou.OnClick = [](int index) { Tou_Click(ToInteger(index)); };
   f.Tou.OnMouseMove = [](int index, int button, int shift, double x, double y) {
     Tou_MouseMove(ToInteger(index), ToInteger(button), ToInteger(shift), static_cast<Single>(x),
@@ -25,6 +39,7 @@ void BindMainFormEvents(MainFormT& f) {
   };
   f.TimerBong.OnTimer = TimerBong_Timer;
   BindLinkEvents(f);
+  f.Pic2.OnClick = Pic2_Click;
   f.TimerKeepAlive.OnTimer = TimerKeepAlive_Timer;
   f.TimerShuffle.OnTimer = TimerShuffle_Timer;
 }
