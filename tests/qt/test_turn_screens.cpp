@@ -1,0 +1,248 @@
+// The player's turn on the screen at both sizes: an opening played with the own discards
+// clicked through the window, then the left seat's discard offered to the player (chow,
+// pong, pass lit, the countdown by the wealth badge) with the pointer over an own tile,
+// which stands raised. Grabbed to <build>/screens/turn_1024.png and turn_800.png and
+// checked at a few pixels.
+#include <QDir>
+#include <QImage>
+#include <cstdlib>
+#include <vector>
+
+#include "dispatch/arms.h"
+#include "platform/bounded.h"
+#include "platform/qt/qt_picture.h"
+#include "platform/qt/qt_render.h"
+#include "platform/system.h"
+#include "play/discard.h"
+#include "play/turn.h"
+#include "qt_fixture.h"
+#include "services/codes.h"
+#include "services/pictures.h"
+#include "services/sound.h"
+#include "services/wall.h"
+#include "state/link_state.h"
+#include "state/main_form.h"
+#include "state/table_state.h"
+#include "table/form_layout.h"
+#include "table/table_canvas.h"
+#include "table/table_reset.h"
+#include "wiring/main_form_events.h"
+#include "wiring/program_state.h"
+
+namespace {
+
+struct Screen {
+  float scale;
+  int width, height;
+  const char* file;
+};
+
+constexpr Byte kOwn = 4, kRight = 8, kOpposite = 1, kLeft = 2;
+
+class TurnScreens : public QtTest, public ::testing::WithParamInterface<Screen> {
+ protected:
+  // Start-up's layout with the window's events bound, the wealth badge of a table with a
+  // multiple, the reset of a new hand and the wall built, broken by the dice.
+  MainFormT& LayOutTable() {
+    const Screen& s = GetParam();
+    InitProgramState();
+    g_bSound = 0;
+    g_scaleX = g_scaleY = s.scale;
+    InitGifTables();
+    InitFormLayout();
+    InitFormLayout2();
+    MainFormT& f = MainForm();
+    BindMainFormEvents(f);
+    const Byte seats[4] = {kOwn, kLeft, kOpposite, kRight};
+    for (int rel = 0; rel <= 3; ++rel)
+      custom(rel).seat = seats[rel];
+    ResetRound();
+    ClearDesk();
+    InitGameData();
+    for (Integer slot = 0; slot <= 143; ++slot)
+      ShowPaiPicture(slot, static_cast<Integer>(8 + 36 * (slot / 36)));
+    StartWall(2, 7);
+    const double tw = plat::kTwipsPerPixel;
+    f.Move(0, 0, s.width * tw, s.height * tw);
+    f.Pic1.Move(0, 0, s.width * tw, s.height * tw);
+    if (s.scale < 1.0f) {
+      f.Pic1.SetPicture(nullptr);
+      f.Pic1.PaintPicture(f.Pic2.GetPicture(), 0, 0, f.Pic2.Width(), f.Pic2.Height(), 0, 0,
+                          f.Pic2.Width(), f.Pic2.Height());
+      f.Pic1.ZOrder(1);
+    }
+    f.lbwealth.SetCaption("4");
+    f.lbwealth.SetVisible(true);
+    f.Imgwealth.SetVisible(true);
+    g_bAtTable = TRUE16;
+    g_anNiuDown(kNextHandButton) = true;
+    return f;
+  }
+
+  static void Tiles(Byte seat, Byte n, std::vector<Integer> codes = {}) {
+    plat::Bounded<Integer, 0, 3> tiles;
+    for (std::size_t i = 0; i < codes.size(); ++i)
+      tiles(static_cast<long>(n == 1 ? 3 : i)) = codes[i];
+    WireFrame frame;
+    NextTurn(seat, n, tiles, frame);
+  }
+  static void Offer(Integer mask, Byte seconds) {
+    Msg.Fill(0);
+    Msg(100) = seconds;
+    InstrRecord info;
+    info.cmd = INS_ACTION_OFFER;
+    info.seat = kOwn;
+    info.value(0) = mask;
+    OnActionOffer(info);
+  }
+  static QPointF Middle(const plat::Control& c) {
+    const plat::RectPx r = c.AbsoluteRectPx();
+    return {r.x + r.w / 2, r.y + r.h / 2};
+  }
+  static plat::Image& OwnTile(Integer slot) {
+    return MainForm().MJ_Image(custom(0).mj(slot).image);
+  }
+  // The own newest tile clicked away on the offer that came with the draw, and the
+  // server's announcement of it.
+  void DiscardNewest() {
+    Offer(OP_PASS, 15);
+    const HandInfo& own = custom(0);
+    const Integer slot = static_cast<Integer>(own.handStart + own.sum - 1);
+    const Integer code = own.mj(slot).pai;
+    Click(WindowOf(MainForm()), Middle(OwnTile(slot)));
+    ASSERT_EQ(own.sum, 13);
+    ShowDiscard(kOwn, code, g_curPaiImage);
+  }
+
+  // Twelve deal frames from the dealer (right), a draw for each seat, then two rounds of
+  // draws and discards, the own discards clicked; the left seat's last discard, a 4 of
+  // characters, is the player's to claim.
+  void PlayOpening() {
+    const std::vector<Integer> own[3] = {
+        {0x45, 0x12, 0x89, 0x21}, {0x22, 0x81, 0x44, 0x15}, {0x13, 0x23, 0x88, 0x44}};
+    for (int round = 0; round < 3; ++round) {
+      for (Byte seat : {kRight, kOpposite, kLeft, kOwn})
+        seat == kOwn ? Tiles(seat, 4, own[round]) : Tiles(seat, 4);
+    }
+    g_handPhase = 1;
+    for (Byte seat : {kRight, kOpposite, kLeft, kOwn})
+      Tiles(seat, 1, {seat == kOwn ? Integer{0x46} : Integer{0}});
+    const Integer discards[2][3] = {{0x29, 0x11, 0x87}, {0x84, 0x14, 0x44}};
+    const Byte others[3] = {kRight, kOpposite, kLeft};
+    for (int round = 0; round < 2; ++round) {
+      for (int k = 0; k < 3; ++k) {
+        Tiles(others[k], 1);
+        ShowDiscard(others[k], discards[round][k], g_curPaiImage);
+      }
+      if (round == 0) {
+        Tiles(kOwn, 1, {0x83});
+        DiscardNewest();
+      }
+    }
+  }
+
+  static QColor Shown(const plat::Image& image, QPoint offset) {
+    const plat::QtPictureData* pic = plat::QtPicture(image.GetPicture());
+    const QRect r = plat::SnapRect(image.AbsoluteRectPx());
+    const QImage& img = image.Stretch() ? pic->Scaled(r.size()) : pic->Image();
+    return img.pixelColor(offset);
+  }
+  static bool Near(QColor a, QColor b) {
+    return std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) +
+               std::abs(a.blue() - b.blue()) <=
+           12;
+  }
+};
+
+TEST_P(TurnScreens, AClaimOfferWithATileRaisedUnderThePointer) {
+  MainFormT& f = LayOutTable();
+  f.Show();
+  P().Pump(30);
+  PlayOpening();
+  Offer(OP_PASS | OP_CHI | OP_PENG, 12);
+  const HandInfo& own = custom(0);
+  ASSERT_EQ(own.sum, 13);
+  plat::Image& hovered = OwnTile(static_cast<Integer>(own.handStart + 5));
+  SendMouse(WindowOf(f), QEvent::MouseMove, Middle(hovered), Qt::NoButton, Qt::NoButton);
+  P().Pump(30);
+
+  const Screen& s = GetParam();
+  const QImage shot = WindowOf(f)->grab().toImage();
+  const QString dir = QString::fromStdString(plat::ExecutableFolder()) + "/screens";
+  QDir().mkpath(dir);
+  ASSERT_TRUE(shot.save(dir + "/" + s.file));
+  ASSERT_EQ(shot.size(), QSize(s.width, s.height));
+
+  EXPECT_EQ(hovered.Top(), own.handY - 10);
+  // The raised tile shows its face where it rose to, its top strip included.
+  const QRect r = plat::SnapRect(hovered.AbsoluteRectPx());
+  for (QPoint offset : {QPoint(r.width() / 2, 4), QPoint(r.width() / 2, r.height() / 2)}) {
+    const QColor got = shot.pixelColor(r.topLeft() + offset);
+    EXPECT_TRUE(Near(got, Shown(hovered, offset)))
+        << "raised tile at " << offset.x() << "," << offset.y() << ": " << got.name().toStdString();
+  }
+  // Lit and idle claim buttons and the clock are on the screen where the model put them:
+  // an opaque pixel of each picture shows.
+  for (const plat::Image* c :
+       {&f.Operation(0), &f.Operation(1), &f.Operation(3), &f.Operation(4), &f.Time_Img}) {
+    const QRect b = plat::SnapRect(c->AbsoluteRectPx());
+    ASSERT_TRUE(QRect(QPoint(0, 0), shot.size()).contains(b)) << c->Name() << c->Index();
+    QPoint at(-1, -1);
+    for (int x = b.width() / 4; x < b.width() && at.x() < 0; ++x)
+      if (Shown(*c, {x, b.height() / 2}).alpha() == 255) at = {x, b.height() / 2};
+    ASSERT_GE(at.x(), 0) << c->Name() << c->Index();
+    EXPECT_TRUE(Near(shot.pixelColor(b.topLeft() + at), Shown(*c, at))) << c->Name() << c->Index();
+  }
+  EXPECT_EQ(f.Number.Caption(), "12");
+  EXPECT_EQ(g_claimOffer(0), 2);
+  EXPECT_EQ(g_claimOffer(1), 2);
+}
+
+TEST_P(TurnScreens, TheOwnDiscardLiesInTheMiddleAfterARightClickPass) {
+  MainFormT& f = LayOutTable();
+  f.Show();
+  P().Pump(30);
+  PlayOpening();
+  Offer(OP_PASS | OP_CHI | OP_PENG, 12);
+  // The offer passed with the right button on the left seat's river, then the own draw and
+  // a click on the tile beside the drawn one.
+  const HandInfo& own = custom(0);
+  ASSERT_TRUE(f.Operation(4).Visible());
+  Click(WindowOf(f), Middle(f.MJ_Image(g_curPaiImage)), Qt::RightButton);
+  EXPECT_FALSE(f.Operation(4).Visible());
+  Tiles(kOwn, 1, {0x47});
+  Offer(OP_PASS, 15);
+  const Integer slot = static_cast<Integer>(own.handStart + 10);
+  plat::Image& tile = OwnTile(slot);
+  const Integer code = own.mj(slot).pai;
+  SendMouse(WindowOf(f), QEvent::MouseMove, Middle(tile), Qt::NoButton, Qt::NoButton);
+  Click(WindowOf(f), Middle(tile));
+  ShowDiscard(kOwn, code, g_curPaiImage);
+  P().Pump(30);
+
+  const Screen& s = GetParam();
+  const QImage shot = WindowOf(f)->grab().toImage();
+  const QString dir = QString::fromStdString(plat::ExecutableFolder()) + "/screens";
+  QDir().mkpath(dir);
+  ASSERT_TRUE(shot.save(dir + "/turn_discard_" + QString::number(s.width) + ".png"));
+
+  ASSERT_EQ(own.sum, 13);
+  EXPECT_EQ(g_curPai, code);
+  // The discard lies near the middle of the table at the lying size, its face showing.
+  const QRect r = plat::SnapRect(tile.AbsoluteRectPx());
+  EXPECT_EQ(r.size(),
+            QSize(RoundToInteger(36 * double{s.scale}), RoundToInteger(50 * double{s.scale})));
+  EXPECT_LT(std::abs(r.center().x() - s.width / 2), r.width());
+  EXPECT_LT(std::abs(r.center().y() - s.height / 2), r.height());
+  const QPoint mid(r.width() / 2, r.height() / 2);
+  EXPECT_TRUE(Near(shot.pixelColor(r.topLeft() + mid), Shown(tile, mid)));
+  // The row closed up: no gap where the tile stood.
+  for (Integer i = own.handStart; i + 1 < own.handStart + own.sum; ++i)
+    EXPECT_DOUBLE_EQ(OwnTile(i + 1).Left() - OwnTile(i).Left(), g_paiWidth(0)) << i;
+}
+
+INSTANTIATE_TEST_SUITE_P(BothScreens, TurnScreens,
+                         ::testing::Values(Screen{1.0f, 1024, 768, "turn_1024.png"},
+                                           Screen{0.78125f, 800, 600, "turn_800.png"}));
+
+}  // namespace
