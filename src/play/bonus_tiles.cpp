@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/failure.h"
+#include "play/action_bubble.h"
 #include "play/hand_records.h"
 #include "services/codes.h"
 #include "services/helpers.h"
@@ -159,6 +160,8 @@ void FromHand(Integer seat, Integer rank) {
 
 void ShowBonusPai(Integer seat, Integer kind, Integer rank) {
   if (seat < 0 || seat > 3) return;
+  // Another seat's bubble: the blank tile's or the flower's word.
+  if (seat != 0) ShowSpeak(seat, g_speakGif(rank == kBlankRank ? seat + 2 : seat + 5));
   PlayBonusVoice(seat, rank);
   SetLaidSizes();
   if (kind == kKindKouRow)

@@ -74,6 +74,8 @@ TEST_F(BonusTiles, TheOppositeSeatsBlankFromItsKouRowTurnsUpItsFirstEntry) {
   const Integer sum = custom(2).sum;
   auto frame = BuPai(kOppositeSeat, 8, 9, 0);
   OnBuPai(frame);
+  EXPECT_EQ(PictureOf(MainForm().tsSpeak(1)), "GIF/560");
+  EXPECT_TRUE(MainForm().tsSpeak(1).Visible());
   EXPECT_EQ(Voices(), std::vector<std::string>{"/voices/v01A1009.wav"});
   EXPECT_EQ(g_kouFlowerNum(2), 1);
   EXPECT_EQ(g_kouRowX(2), 1);
@@ -128,6 +130,8 @@ TEST_F(BonusTiles, AnOwnFlowerFromTheHandGoesToTheStackLeftOfTheRow) {
   EXPECT_EQ(PictureOf(p), TilePicture(182));
   EXPECT_EQ(g_kouLayer(0), 1);
   EXPECT_EQ(g_kouFlowerNum(0), 0);
+  for (int i = 0; i <= 2; ++i)
+    EXPECT_FALSE(MainForm().tsSpeak(i).Visible()) << "the own seat has no bubble";
   // The flower left the row and the replacement came in.
   EXPECT_EQ(OwnCodes(), (std::vector<Integer>{0x81, 0x82, 0x45, 0x46, 0x47}));
   EXPECT_FALSE(IsHandImage(flower));
@@ -169,6 +173,9 @@ TEST_F(BonusTiles, AnotherSeatsBonusFromItsHandStacksBesideItsRow) {
       EXPECT_DOUBLE_EQ(p.Height(), c.height);
       EXPECT_EQ(PictureOf(p), TilePicture(static_cast<Integer>(c.view + k)));
       EXPECT_EQ(hand.sum, 5) << "the bonus tile left, the replacement came";
+      // The flower bubble beside the seat.
+      EXPECT_EQ(PictureOf(MainForm().tsSpeak(c.rel - 1)), "GIF/" + std::to_string(561 + c.rel));
+      EXPECT_TRUE(MainForm().tsSpeak(c.rel - 1).Visible());
       EXPECT_TRUE(p.Visible());
     }
     EXPECT_EQ(g_kouLayer(c.rel), 2);
