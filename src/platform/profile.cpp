@@ -174,20 +174,74 @@ std::string GetProfileString(const std::string& path, const std::string& section
   return CharSub(result, 0, maxChars);
 }
 
+namespace {
+
+// The file's lines, or nothing when it exists but cannot be read: rewriting a file we
+// could not read would lose its content.
+std::optional<std::vector<Bytes>> LoadLines(const std::string& path) {
+  int error = 0;
+  if (const auto bytes = ReadFileLimited(path, kMaxProfileBytes, &error)) return SplitLines(*bytes);
+  if (error != ENOENT) return std::nullopt;
+  return std::vector<Bytes>{};
+}
+
+bool StoreLines(const std::string& path, const std::vector<Bytes>& lines) {
+  Bytes content;
+  for (const Bytes& line : lines) {
+    content.insert(content.end(), line.begin(), line.end());
+    content.push_back('\r');
+    content.push_back('\n');
+  }
+  return ReplaceFile(path, content);
+}
+
+// key=value set in the section, parsed kept in step with lines.
+void SetKey(std::vector<Bytes>& lines, std::vector<Line>& parsed, std::string_view sectionName,
+            std::string_view key, const std::string& value) {
+  const auto spans = FindSections(parsed, sectionName);
+  const auto insert = [&](std::size_t at, Bytes raw) {
+    parsed.insert(parsed.begin() + static_cast<std::ptrdiff_t>(at), Parse(raw));
+    lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(at), std::move(raw));
+  };
+  if (spans.empty()) {
+    if (!lines.empty() && !Trim(GbkToUtf8(lines.back())).empty()) insert(lines.size(), Bytes{});
+    insert(lines.size(), Utf8ToGbk("[" + std::string(sectionName) + "]"));
+    insert(lines.size(), KeyLine(key, value));
+    return;
+  }
+  const SectionSpan span = spans.front();
+  if (const auto at = FindKey(parsed, span, key)) {
+    // The name keeps the spelling it has in the file; only the value changes.
+    lines[*at] = KeyLine(parsed[*at].name, value);
+    parsed[*at] = Parse(lines[*at]);
+    return;
+  }
+  // New keys go after the section's last entry, ahead of the blank lines that set it apart
+  // from the next section.
+  std::size_t insertAt = span.header + 1;
+  for (std::size_t i = span.header + 1; i < span.end; ++i) {
+    if (parsed[i].kind != Line::kOther || !Trim(GbkToUtf8(lines[i])).empty()) insertAt = i + 1;
+  }
+  insert(insertAt, KeyLine(key, value));
+}
+
+std::vector<Line> ParseAll(const std::vector<Bytes>& lines) {
+  std::vector<Line> parsed;
+  parsed.reserve(lines.size());
+  for (const Bytes& raw : lines)
+    parsed.push_back(Parse(raw));
+  return parsed;
+}
+
+}  // namespace
+
 bool WriteProfileString(const std::string& path, const std::string& section,
                         const std::optional<std::string>& key,
                         const std::optional<std::string>& value) {
-  int error = 0;
-  std::vector<Bytes> lines;
-  if (const auto bytes = ReadFileLimited(path, kMaxProfileBytes, &error)) {
-    lines = SplitLines(*bytes);
-  } else if (error != ENOENT) {
-    // Rewriting a file we could not read would lose its content.
-    return false;
-  }
-  std::vector<Line> parsed;
-  for (const Bytes& raw : lines)
-    parsed.push_back(Parse(raw));
+  auto loaded = LoadLines(path);
+  if (!loaded) return false;
+  std::vector<Bytes>& lines = *loaded;
+  std::vector<Line> parsed = ParseAll(lines);
   const std::string_view sectionName = Trim(section);
   const auto spans = FindSections(parsed, sectionName);
 
@@ -203,34 +257,35 @@ bool WriteProfileString(const std::string& path, const std::string& section,
     const auto at = FindKey(parsed, spans.front(), Trim(*key));
     if (!at) return true;
     lines.erase(lines.begin() + static_cast<std::ptrdiff_t>(*at));
-  } else if (spans.empty()) {
-    if (!lines.empty() && !Trim(GbkToUtf8(lines.back())).empty()) lines.emplace_back();
-    lines.push_back(Utf8ToGbk("[" + std::string(sectionName) + "]"));
-    lines.push_back(KeyLine(Trim(*key), *value));
   } else {
-    const SectionSpan span = spans.front();
-    if (const auto at = FindKey(parsed, span, Trim(*key))) {
-      // The name keeps the spelling it has in the file; only the value changes.
-      lines[*at] = KeyLine(parsed[*at].name, *value);
-    } else {
-      // New keys go after the section's last entry, ahead of the blank lines that set it
-      // apart from the next section.
-      std::size_t insertAt = span.header + 1;
-      for (std::size_t i = span.header + 1; i < span.end; ++i) {
-        if (!Trim(GbkToUtf8(lines[i])).empty()) insertAt = i + 1;
-      }
-      lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(insertAt),
-                   KeyLine(Trim(*key), *value));
-    }
+    SetKey(lines, parsed, sectionName, Trim(*key), *value);
   }
+  return StoreLines(path, lines);
+}
 
-  Bytes content;
-  for (const Bytes& line : lines) {
-    content.insert(content.end(), line.begin(), line.end());
-    content.push_back('\r');
-    content.push_back('\n');
+ProfileEntries GetProfileSection(const std::string& path, const std::string& section) {
+  ProfileEntries entries;
+  const auto bytes = ReadFileLimited(path, kMaxProfileBytes);
+  if (!bytes) return entries;
+  const std::vector<Line> parsed = ParseAll(SplitLines(*bytes));
+  const auto spans = FindSections(parsed, Trim(section));
+  if (spans.empty()) return entries;
+  for (std::size_t i = spans.front().header + 1; i < spans.front().end; ++i) {
+    if (parsed[i].kind == Line::kKey) entries.emplace_back(parsed[i].name, parsed[i].value);
   }
-  return ReplaceFile(path, content);
+  return entries;
+}
+
+bool WriteProfileSection(const std::string& path, const std::string& section,
+                         const ProfileEntries& entries) {
+  auto loaded = LoadLines(path);
+  if (!loaded) return false;
+  std::vector<Bytes>& lines = *loaded;
+  std::vector<Line> parsed = ParseAll(lines);
+  const std::string_view sectionName = Trim(section);
+  for (const auto& [key, value] : entries)
+    SetKey(lines, parsed, sectionName, Trim(key), value);
+  return StoreLines(path, lines);
 }
 
 }  // namespace plat

@@ -3,6 +3,8 @@
 
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace plat {
 
@@ -20,5 +22,18 @@ std::string GetProfileString(const std::string& path, const std::string& section
 bool WriteProfileString(const std::string& path, const std::string& section,
                         const std::optional<std::string>& key,
                         const std::optional<std::string>& value);
+
+using ProfileEntries = std::vector<std::pair<std::string, std::string>>;
+
+// Every key=value of the section's first occurrence, in file order, values trimmed as
+// GetProfileString trims them. Empty when the file or the section is missing. One read of
+// the file, for callers that want many keys of one section.
+ProfileEntries GetProfileSection(const std::string& path, const std::string& section);
+
+// Writes every key of entries into section, as that many WriteProfileString calls would,
+// but with one read of the file and one replacement of it. Returns false when the file
+// cannot be written (nothing is changed then).
+bool WriteProfileSection(const std::string& path, const std::string& section,
+                         const ProfileEntries& entries);
 
 }  // namespace plat

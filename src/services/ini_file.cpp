@@ -5,10 +5,20 @@
 #include <algorithm>
 
 #include "platform/profile.h"
+#include "platform/text.h"
 
 namespace {
 
 constexpr std::size_t kMaxValueChars = 1023;
+
+std::string IniValue(std::string value) {
+  value = plat::CharSub(value, 0, kMaxValueChars);
+  const std::size_t first = value.find_first_not_of(' ');
+  if (first == std::string::npos) return "";
+  value = value.substr(first, value.find_last_not_of(' ') - first + 1);
+  value.erase(std::remove(value.begin(), value.end(), '\0'), value.end());
+  return value;
+}
 
 }  // namespace
 
@@ -18,12 +28,19 @@ void classIniFile::WriteIniKey(const std::string& section, const std::string& ke
 }
 
 std::string classIniFile::GetIniKey(const std::string& section, const std::string& key) const {
-  std::string value = plat::GetProfileString(path_, section, key, "", kMaxValueChars);
-  const std::size_t first = value.find_first_not_of(' ');
-  if (first == std::string::npos) return "";
-  value = value.substr(first, value.find_last_not_of(' ') - first + 1);
-  value.erase(std::remove(value.begin(), value.end(), '\0'), value.end());
-  return value;
+  return IniValue(plat::GetProfileString(path_, section, key, "", kMaxValueChars));
+}
+
+plat::ProfileEntries classIniFile::GetIniSection(const std::string& section) const {
+  plat::ProfileEntries entries = plat::GetProfileSection(path_, section);
+  for (auto& entry : entries)
+    entry.second = IniValue(std::move(entry.second));
+  return entries;
+}
+
+void classIniFile::WriteIniSection(const std::string& section,
+                                   const plat::ProfileEntries& entries) {
+  plat::WriteProfileSection(path_, section, entries);
 }
 
 void classIniFile::DelIniKey(const std::string& section, const std::string& key) {

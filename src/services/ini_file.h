@@ -4,12 +4,19 @@
 
 #include <string>
 
+#include "platform/profile.h"
+
 class classIniFile {
  public:
   void WriteIniKey(const std::string& section, const std::string& key, const std::string& value);
   // "" when the file, the section or the key is missing; at most 1023 characters, without
   // the blanks the value begins or ends with.
   std::string GetIniKey(const std::string& section, const std::string& key) const;
+  // Many keys of one section: one read of the file, and one replacement of it for the
+  // write. The values read are those GetIniKey would give; a write the system refuses is
+  // silent here too.
+  plat::ProfileEntries GetIniSection(const std::string& section) const;
+  void WriteIniSection(const std::string& section, const plat::ProfileEntries& entries);
   void INIFileName(const std::string& path) { path_ = path; }
   const std::string& INIFileName() const { return path_; }
   void DelIniKey(const std::string& section, const std::string& key);

@@ -144,5 +144,57 @@ TEST_F(ProfileTest, WriteFailsWhenFileCannotBeMade) {
   EXPECT_FALSE(WriteProfileString(dir_.File("no/such/dir/game.ini"), "A", "x", "1"));
 }
 
+TEST_F(ProfileTest, SectionWriteMatchesKeyByKeyWrites) {
+  // The same edits, once key by key and once in one section write, give the same bytes.
+  const std::string start =
+      "[A]\n"
+      "x=1\n"
+      "\n"
+      "[juNum:2]\r\n"
+      "Count( 0 )=20\r\n"
+      "count( 0 )( 19 )=old\r\n"
+      "\n"
+      "[B]\n"
+      "y=2\n";
+  const ProfileEntries entries = {
+      {"count( 0 )", "15"}, {"count( 0 )( 0 )", "东风"}, {"new", " v "}, {"count( 0 )", "14"}};
+  for (const char* section : {"juNum:2", "juNum:3"}) {
+    SCOPED_TRACE(section);
+    PutFile(start);
+    for (const auto& [key, value] : entries)
+      ASSERT_TRUE(WriteProfileString(path_, section, key, value));
+    const std::string keyByKey = FileBytes();
+    PutFile(start);
+    ASSERT_TRUE(WriteProfileSection(path_, section, entries));
+    EXPECT_EQ(FileBytes(), keyByKey);
+  }
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir_.Path()), {}), 1);
+}
+
+TEST_F(ProfileTest, SectionReadGivesFirstSectionsKeysInOrder) {
+  PutFile("[A]\nx = 1 \njunk\n\xC3\xFB=\xC2\xE9\xBD\xAB\nx=2\n[a]\nz=3\n");
+  EXPECT_EQ(GetProfileSection(path_, "a"),
+            (ProfileEntries{{"x", "1"}, {"名", "麻将"}, {"x", "2"}}));
+  EXPECT_TRUE(GetProfileSection(path_, "B").empty());
+  EXPECT_TRUE(GetProfileSection(dir_.File("missing.ini"), "A").empty());
+}
+
+TEST_F(ProfileTest, SectionWriteReplacesALinkInsteadOfFollowingIt) {
+  const std::string target = dir_.File("elsewhere.ini");
+  std::ofstream(target, std::ios::binary) << "[Keep]\nk=1\n";
+  std::filesystem::create_symlink(target, path_);
+  ASSERT_TRUE(WriteProfileSection(path_, "S", {{"a", "b"}}));
+  EXPECT_FALSE(std::filesystem::is_symlink(path_));
+  std::ifstream in(target, std::ios::binary);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "[Keep]\nk=1\n");
+}
+
+TEST_F(ProfileTest, SectionWriteLeavesAnUnreadableFileAlone) {
+  // What cannot be read (a folder in the file's place) is never rewritten from nothing.
+  std::filesystem::create_directory(path_);
+  EXPECT_FALSE(WriteProfileSection(path_, "S", {{"a", "b"}}));
+  EXPECT_FALSE(WriteProfileSection(dir_.File("no/such/dir/game.ini"), "S", {{"a", "b"}}));
+}
+
 }  // namespace
 }  // namespace plat
