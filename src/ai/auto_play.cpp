@@ -40,8 +40,7 @@ void DiscardNewest() {
   g_bMayDiscard = FALSE16;
   g_paiWidth(0) = RoundToInteger(36 * double{g_scaleX});
   g_paiHeight(0) = RoundToInteger(50 * double{g_scaleY});
-  // Mended: an empty row reached the slot before it (a failure that ended the program) or
-  // discarded a slot without a tile; the pass then goes alone.
+  // Mended: an empty row ended the program and a tileless slot was sent; the pass goes alone.
   if (own.sum < 1) return;
   const Integer slot = ToInteger(own.handStart + own.sum - 1);
   const Integer tile = own.mj(slot).pai;

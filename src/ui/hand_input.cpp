@@ -163,8 +163,7 @@ void RevealAfterWin(Integer index) {
   for (Integer k = 0; k < g_revealKouNum && k <= 4; ++k) {
     if (g_revealKouSlot(k) != index) continue;
     const Integer code = g_revealKou(k);
-    // Mended: an entry without a tile (code 0) moved a faceless picture into the row; it is
-    // passed over.
+    // Mended: an entry without a tile moved a faceless picture into the row; it is passed over.
     if (code == 0) continue;
     // Mended: a bonus tile showed the honour of its rank; it shows its own picture.
     SkipOnFailure([&] { ShowPaiPicture(index, PaiPictureIndex(code, 0)); });
@@ -241,9 +240,7 @@ void MJ_Image_MouseDown(Integer Index, Integer Button, Integer, Single, Single) 
   if (g_bAtTable == 0 || g_actState == 3) return;
   const bool ownTile = IsHandImage(Index);
   if (ownTile && g_bMayDiscard != 0) {
-    // Mended: a click that cannot discard (a bonus tile, no tile, no discard due) passed,
-    // stopped the countdown and dropped the permission, leaving a turn nobody could finish,
-    // or took the tile out of the hand unsent; it now changes nothing.
+    // Mended: a click that cannot discard (bonus tile, no tile, none due) stranded the turn.
     if (MayGo(FindHandImage(Index))) OwnDiscard(Index);
   } else if (Button == plat::kRightButton && !ownTile &&
              MainForm().Operation(kPassButton).Visible()) {
