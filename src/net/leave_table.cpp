@@ -10,6 +10,7 @@
 #include "platform/form.h"
 #include "platform/platform.h"
 #include "props/props_component.h"
+#include "results/hand_records.h"
 #include "results/result_windows.h"
 #include "services/helpers.h"
 #include "state/link_state.h"
@@ -61,8 +62,8 @@ void ClearSeatRecords() {
 }
 
 void DeleteHandRecords() {
-  const std::filesystem::path file =
-      std::filesystem::path(plat::Plat().ProgramFolder()) / "info.vx";
+  // The file the saves of this run chose, wherever that is.
+  const std::filesystem::path file = HandRecordFile();
   std::error_code ec;
   std::filesystem::remove(file, ec);  // a missing file is not an error
 }

@@ -82,6 +82,7 @@ void Form::Activate() {
 }
 
 void Form::StartSystemMove() {
+  ++systemMoves_;
   if (view_) view_->StartSystemMove();
 }
 

@@ -52,6 +52,7 @@ class Form : public Container {
   bool TopMost() const { return topMost_; }
   void SetTopMost(bool t);
   void StartSystemMove();
+  int SystemMoves() const { return systemMoves_; }  // counted, as Activate is
   const Picture& Icon() const { return icon_; }
   void SetIcon(Picture p) { icon_ = std::move(p); }
 
@@ -129,6 +130,7 @@ class Form : public Container {
   int opacity_ = 255;
   bool topMost_ = false;
   int activations_ = 0;
+  int systemMoves_ = 0;
   bool linkEnabled_ = false;
   bool loaded_ = false;
   bool unloaded_ = false;

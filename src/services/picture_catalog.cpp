@@ -153,8 +153,9 @@ std::vector<WindowPictureSpec> BuildWindowPictures() {
       {"vosset", 220, 330, "sound settings background"},
       {"notice", 220, 63, "notice background"},
       {"exit", 300, 180, "exit dialog background"},
-      {"score", 480, 360, "score sheet background"},
-      {"record", 480, 360, "record window background"},
+      {"score", 840, 400, "score sheet background"},
+      {"record", 520, 380, "record window background"},
+      {"card", 240, 290, "player card background"},
       {"hand", 32, 32, "pointing-hand cursor"},
   };
   static constexpr std::array<const char*, 3> kState = {"normal", "hover", "pressed"};

@@ -1,6 +1,9 @@
 // The table's keys and the avatars.
 #include "ui/table_input.h"
 
+#include "platform/form.h"
+#include "results/result_forms.h"
+
 void Pic1_KeyDown(Integer&, Integer) {
   // PENDING: 112 (F1): g_bHidden -1; Information, Talk, VosSet, frmExit, Hero and Score
   // hidden; g_countDownLen 0; the component's SetKeyDown(112) while active; the main window
@@ -16,5 +19,8 @@ void Tou_MouseMove(Integer, Integer, Integer, Single, Single) {
 }
 
 void HidePlayerCard() {
-  // PENDING: Information.Visible = False when the card window exists and is visible.
+  // Only a card that exists is hidden: the pointer crossing the table must not make one.
+  if (!plat::FormRegistry::Instance().IsLoaded<Information>()) return;
+  Information& card = plat::TheForm<Information>();
+  if (card.Visible()) card.Hide();
 }

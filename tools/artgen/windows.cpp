@@ -187,6 +187,19 @@ QImage SoundSettings(int w, int h) {
   return img;
 }
 
+// The player card: a panel with a faint rule under each of its nine rows.
+QImage PlayerCard(int w, int h) {
+  QImage img = Dialog(w, h, Utf8("玩家信息"));
+  QPainter p(&img);
+  Prepare(p);
+  p.setPen(QPen(QColor(200, 170, 120), 1, Qt::DotLine));
+  for (int k = 1; k < 9; ++k)
+    p.drawLine(QPointF(12, 36.5 + 27 * k), QPointF(w - 12, 36.5 + 27 * k));
+  p.setPen(QPen(QColor(180, 150, 100), 1));
+  p.drawLine(QPointF(92.5, 38), QPointF(92.5, h - 12));
+  return img;
+}
+
 QImage Notice(int w, int h) {
   QImage img = NewImage(w, h);
   QPainter p(&img);
@@ -431,8 +444,9 @@ QImage DrawWindowPicture(const svc::WindowPictureSpec& s) {
       {"vosset", SoundSettings},
       {"notice", Notice},
       {"exit", [](int w, int h) { return Dialog(w, h, QString()); }},
-      {"score", [](int w, int h) { return Dialog(w, h, QString()); }},
-      {"record", [](int w, int h) { return Dialog(w, h, QString()); }},
+      {"score", [](int w, int h) { return Dialog(w, h, Utf8("战绩板")); }},
+      {"record", [](int w, int h) { return Dialog(w, h, Utf8("英雄榜")); }},
+      {"card", PlayerCard},
       {"hand", HandCursor},
   };
   auto it = kDraw.find(s.name);
