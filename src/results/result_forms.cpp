@@ -16,9 +16,10 @@ constexpr plat::Colour kPanel = plat::RgbColour(0xF3, 0xE6, 0xC8);
 constexpr plat::Colour kText = plat::RgbColour(0x3A, 0x24, 0x10);
 constexpr plat::Colour kRed = plat::RgbColour(255, 0, 0);
 
-// A list of the sheet holds the 30-hyphen rule line with room for its scroll bar.
-constexpr double kSheetWidth = 198;
-constexpr double kSheetStep = 205;
+// A list of the sheet holds the 30-hyphen rule line with room for its scroll bar, and the
+// four fit the reduced table window.
+constexpr double kSheetWidth = 170;
+constexpr double kSheetStep = 176;
 
 void Borderless(plat::Form& form, const std::string& caption, const char* picture, double width,
                 double height) {
@@ -65,7 +66,7 @@ Score::Score()
       ID(AddArray<plat::Label>("ID")),
       Tou(AddArray<plat::Image>("Tou")),
       Image1(Add<plat::Image>("Image1")) {
-  constexpr double kWidth = 840;
+  constexpr double kWidth = 726;
   Borderless(*this, "战绩板", "score", kWidth, 400);
   CloseButton(Image1, kWidth);
   SheetList(State(0));
