@@ -95,6 +95,12 @@ def main():
                                     "screens/e2e/<scenario> beside the client)")
     ap.add_argument("--expect-shot", action="append", default=[], metavar="NAME",
                     help="the client must have saved NAME.png at the screen's size")
+    ap.add_argument("--env", action="append", default=[], metavar="NAME=VALUE",
+                    help="an environment variable for the client (through the hall)")
+    ap.add_argument("--expect-data", action="append", default=[], metavar="FILE:TEXT",
+                    help="FILE in the client's data folder, read as GBK, must hold TEXT")
+    ap.add_argument("--expect-no-data", action="append", default=[], metavar="FILE",
+                    help="FILE must not be in the client's data folder at the end")
     ap.add_argument("hall_args", nargs="*", help="options for the hall (after --)")
     args = ap.parse_args()
 
@@ -147,6 +153,13 @@ def main():
 
         env = dict(os.environ, QT_QPA_PLATFORM=offscreen_platform(work, args.screen),
                    TARMJ_TEST_CONTROL=control, TARMJ_TEST_SHOTS=shots)
+        # Each case its own data folder: runs side by side never share a hand record file.
+        data = os.path.join(work, "data")
+        os.mkdir(data, 0o700)
+        env["TARMJ_DATA_DIR"] = data
+        for pair in args.env:
+            name, value = pair.split("=", 1)
+            env[name] = value
         hall = subprocess.Popen(hall_cmd, stdin=subprocess.PIPE, stdout=subprocess.PIPE,
                                 text=True, env=env, start_new_session=True)
         procs.append(hall)
@@ -227,6 +240,28 @@ def main():
             print(f"shot: {path} {size[0]}x{size[1]}" if size else f"shot: {path} (no PNG)")
             if size != args.screen:
                 failures.append(f"{path} is {size}, not the screen's {args.screen}")
+        for want in args.expect_data:
+            name, text = want.split(":", 1)
+            path = os.path.join(data, name)
+            # The client writes from its event loop, after the frame that asked for it.
+            held = ""
+            end = time.time() + 5
+            while time.time() < end:
+                if os.path.exists(path):
+                    with open(path, "rb") as f:
+                        held = f.read().decode("gbk", errors="replace")
+                    if text in held:
+                        break
+                time.sleep(0.1)
+            if text not in held:
+                failures.append(f"{name} in the data folder does not hold {text!r}")
+        for name in args.expect_no_data:
+            path = os.path.join(data, name)
+            end = time.time() + 5
+            while os.path.exists(path) and time.time() < end:
+                time.sleep(0.1)
+            if os.path.exists(path):
+                failures.append(f"{name} is still in the data folder")
         if client_pid is None:
             failures.append("the hall never started the client")
         elif args.client_ends:
