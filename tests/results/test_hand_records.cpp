@@ -2,6 +2,7 @@
 // what a damaged or hostile file does to the window, and where the file lives.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -262,9 +263,15 @@ TEST_F(HandRecordsTest, TheFileIsChosenOncePerRun) {
       {"no program folder", std::nullopt, program.File("missing"),
        xdg.Path() + "/data/tarmj/info.vx"},
       {"a file for a folder", std::nullopt, "/dev/null", xdg.Path() + "/data/tarmj/info.vx"},
+      {"read-only folder", std::nullopt, program.File("ro"), xdg.Path() + "/data/tarmj/info.vx"},
   };
+  std::filesystem::create_directory(program.File("ro"));
+  std::filesystem::permissions(
+      program.File("ro"), std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
+    // The superuser may write anywhere: a folder's mode says nothing then.
+    if (c.programFolder == program.File("ro") && geteuid() == 0) continue;
     ScopedEnv dataEnv("TARMJ_DATA_DIR", c.dataDir);
     P().programFolder = c.programFolder;
     EXPECT_EQ(ChooseHandRecordFile(), c.expected);
