@@ -5,7 +5,9 @@
 #include <string>
 
 #include "apply/apply_operation.h"
+#include "platform/form.h"
 #include "play/hand_drawing.h"
+#include "results/result_forms.h"
 #include "services/codes.h"
 #include "support/hand_fixture.h"
 
@@ -35,6 +37,16 @@ class Wins : public HandTest {
     Middle().Move(494, 360, 30, 36);
   }
   static plat::Image& Middle() { return MainForm().MJ_Image(kDiscard); }
+  // The score sheet's names red and lists black but the winner's, both blue.
+  static void ExpectWinnerColours(Integer winner) {
+    Score& score = plat::TheForm<Score>();
+    for (int i = 0; i <= 3; ++i) {
+      EXPECT_EQ(score.ID(i).ForeColor(),
+                i == winner ? plat::RgbColour(0, 0, 255) : plat::RgbColour(255, 0, 0))
+          << i;
+      EXPECT_EQ(score.State(i).ForeColor(), i == winner ? plat::RgbColour(0, 0, 255) : 0) << i;
+    }
+  }
   static void ExpectInTheMiddle() {
     EXPECT_DOUBLE_EQ(Middle().Left(), 494);
     EXPECT_DOUBLE_EQ(Middle().Top(), 360);
@@ -46,6 +58,7 @@ TEST_F(Wins, AnOwnWinOnADiscardShowsItAfterTheRowFaceUp) {
   const HandInfo& own = custom(0);
   Win(kOwnSeat);
   EXPECT_EQ(g_huSeat, 0);
+  ExpectWinnerColours(0);
   EXPECT_DOUBLE_EQ(Middle().Left(), MainForm().MJ_Image(112).Left() + 48);
   EXPECT_DOUBLE_EQ(Middle().Top(), own.handY);
   EXPECT_DOUBLE_EQ(Middle().Width(), 48);
@@ -98,9 +111,11 @@ TEST_F(Wins, AnOwnWinOnItsDrawMovesNothing) {
 TEST_F(Wins, OnlyTheFirstWinOfAHandIsRecorded) {
   Win(kRightSeat);
   EXPECT_EQ(g_huSeat, 3);
+  ExpectWinnerColours(3);
   ExpectInTheMiddle();
   Win(kOwnSeat);
   EXPECT_EQ(g_huSeat, 3);
+  ExpectWinnerColours(3);
   ExpectInTheMiddle();
   EXPECT_EQ(g_paiWidth(0), 45) << "the meld size of the common steps stays";
   // Another seat's second win still shows its bubble.
