@@ -41,14 +41,10 @@ void ApplyKouReport(const WireFrame& frame) {
     // The own choice was counted when the player made it.
     if (rel == 0) continue;
     const Byte mask = frame(kReportMaskOffset + 2 * i);
-    g_kouActNum(rel) = ToInteger(g_kouActNum(rel) + 1);
-    if ((mask & 0xF) != 0 && g_windNum == kWindDeclarationFrame) {
-      g_kouTotalNum(rel) = ToInteger(g_kouTotalNum(rel) + kWindDeclarationTiles);
-      ShowKouPai(rel, kWindDeclarationTiles, g_kouActNum(rel), 1, mask);
-    } else {
-      g_kouTotalNum(rel) = ToInteger(g_kouTotalNum(rel) + count);
-      ShowKouPai(rel, count, g_kouActNum(rel), 0, 0);
-    }
+    if ((mask & 0xF) != 0 && g_windNum == kWindDeclarationFrame)
+      BookKouReport(rel, kWindDeclarationTiles, 1, mask);
+    else
+      BookKouReport(rel, count, 0, 0);
   }
 }
 

@@ -8,6 +8,7 @@
 #include "net/window_frame.h"
 #include "state/main_form.h"
 #include "ui/hand_input.h"
+#include "ui/kou_buttons.h"
 #include "ui/table_input.h"
 
 void BindLinkEvents(MainFormT& f) {
@@ -31,6 +32,16 @@ void BindMainFormEvents(MainFormT& f) {
   f.MJ_Image.OnMouseDown = [](int index, int button, int shift, double x, double y) {
     MJ_Image_MouseDown(ToInteger(index), ToInteger(button), ToInteger(shift),
                        static_cast<Single>(x), static_cast<Single>(y));
+  };
+  f.imgKoupai.OnClick = [](int index) { imgKoupai_Click(ToInteger(index)); };
+  f.imgKoupai.OnMouseMove = [](int index, int button, int shift, double x, double y) {
+    imgKoupai_MouseMove(ToInteger(index), ToInteger(button), ToInteger(shift),
+                        static_cast<Single>(x), static_cast<Single>(y));
+  };
+  f.ImgWind.OnClick = [](int index) { ImgWind_Click(ToInteger(index)); };
+  f.ImgWind.OnMouseMove = [](int index, int button, int shift, double x, double y) {
+    ImgWind_MouseMove(ToInteger(index), ToInteger(button), ToInteger(shift), static_cast<Single>(x),
+                      static_cast<Single>(y));
   };
   f.Tou.OnClick = [](int index) { Tou_Click(ToInteger(index)); };
   f.Tou.OnMouseMove = [](int index, int button, int shift, double x, double y) {

@@ -36,6 +36,12 @@ class DealArms : public DispatchTest {
       f.Value(i, tiles[static_cast<std::size_t>(i)]);
     return f;
   }
+  // A new hand after the three dealing rounds: twelve backs in each other seat's row.
+  static void DealtHands() {
+    NewHand();
+    for (Integer rel = 1; rel <= 3; ++rel)
+      GiveRow(rel, {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}, static_cast<Integer>(12 * rel));
+  }
   // The lightweight control drawn last, in front of every tile.
   static const plat::Control* Frontmost() {
     const plat::Control* last = nullptr;
@@ -93,8 +99,7 @@ TEST_F(DealArms, TheReportCountsEachOtherSeatsKouTilesAndDeclarations) {
       {"a wind mask at another frame is tiles", 3, {kRightSeat, 2, 3}, 3, 1, 2},
   };
   for (const Case& c : cases) {
-    g_kouActNum.Fill(0);
-    g_kouTotalNum.Fill(0);
+    DealtHands();
     g_windNum = c.windNum;
     g_drawFrames = 12;
     Dispatch(Report({c.entry}));
@@ -103,8 +108,7 @@ TEST_F(DealArms, TheReportCountsEachOtherSeatsKouTilesAndDeclarations) {
     EXPECT_EQ(custom(0).sum, 0) << c.what;
   }
   // All four entries of one frame, each for its own seat.
-  g_kouActNum.Fill(0);
-  g_kouTotalNum.Fill(0);
+  DealtHands();
   g_windNum = 2;
   g_drawFrames = 12;
   Dispatch(
@@ -113,6 +117,33 @@ TEST_F(DealArms, TheReportCountsEachOtherSeatsKouTilesAndDeclarations) {
   EXPECT_EQ(g_kouTotalNum(2), 4);
   EXPECT_EQ(g_kouTotalNum(3), 1);
   EXPECT_EQ(g_kouActNum(0), 0);
+}
+
+TEST_F(DealArms, AReportedCountIsWhatTheSeatCanSetAside) {
+  struct Case {
+    const char* what;
+    Integer sum, rowEntries, count, tiles;
+  };
+  const Case cases[] = {
+      {"more than its concealed tiles", 2, 0, 4, 2},
+      {"more than its free entries", 12, 20, 3, 1},
+      {"a full row", 12, 21, 2, 0},
+      {"within both", 12, 4, 3, 3},
+  };
+  for (const Case& c : cases) {
+    DealtHands();
+    custom(1).sum = c.sum;
+    g_kouRowNum(1) = c.rowEntries;
+    const Integer start = custom(1).handStart;
+    g_windNum = 3;
+    g_drawFrames = 12;
+    Dispatch(Report({{kLeftSeat, static_cast<int>(c.count), 0}}));
+    EXPECT_EQ(g_kouTotalNum(1), c.tiles) << c.what;
+    EXPECT_EQ(g_kouActNum(1), 1) << c.what;
+    EXPECT_EQ(custom(1).handStart, start + c.tiles) << c.what;
+    EXPECT_EQ(custom(1).sum, c.sum - c.tiles) << c.what;
+    EXPECT_EQ(g_kouRowNum(1), c.rowEntries + c.tiles) << c.what;
+  }
 }
 
 TEST_F(DealArms, FramesOutsideTheirRangesTakeTheFaultPath) {

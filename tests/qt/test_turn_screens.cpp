@@ -124,7 +124,11 @@ class TurnScreens : public QtTest, public ::testing::WithParamInterface<Screen> 
       for (Byte seat : {kRight, kOpposite, kLeft, kOwn})
         seat == kOwn ? Tiles(seat, 4, own[round]) : Tiles(seat, 4);
     }
+    // What the first draw frame does before its tile: the deal's set-aside choice is over
+    // and every own tile can be clicked again.
     g_handPhase = 1;
+    for (Integer k = custom(0).handStart; k < custom(0).handStart + custom(0).sum; ++k)
+      MainForm().MJ_Image(custom(0).mj(k).image).SetEnabled(true);
     for (Byte seat : {kRight, kOpposite, kLeft, kOwn})
       Tiles(seat, 1, {seat == kOwn ? Integer{0x46} : Integer{0}});
     const Integer discards[2][3] = {{0x29, 0x11, 0x87}, {0x84, 0x14, 0x44}};
