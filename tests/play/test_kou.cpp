@@ -161,6 +161,22 @@ TEST_F(Kou, RequestFramesCarryTheTileCodes) {
   EXPECT_EQ((std::vector<Byte>(frame.begin() + 8, frame.begin() + 16)), (std::vector<Byte>(8, 0)));
 }
 
+TEST_F(Kou, TheFirstRoundSendsAllFourRaisedOrNotAndCountsItsBonusTiles) {
+  OwnDeal({0x01, 0x11, 0x09, 0x89}, 4, 2);
+  OwnTile(5).Move(OwnTile(5).Left(), custom(0).handY);
+  ClickOn(MainForm().imgKoupai(0));
+  const std::vector<Byte> frame = FirstQueuedFrame();
+  EXPECT_EQ((std::vector<Byte>(frame.begin() + 8, frame.begin() + 14)),
+            (std::vector<Byte>{0x01, 0x11, 0x09, 0x89, 0x04, 0x79}));
+  EXPECT_EQ(g_kouFlowerNum(0), 2);
+  EXPECT_EQ(g_kouTotalNum(0), 4);
+  EXPECT_EQ(g_kouActNum(0), 1);
+  EXPECT_EQ(g_kouRule, 1);
+  for (Integer e = 0; e < 4; ++e)
+    EXPECT_EQ(g_kouPai(0, e),
+              (std::vector<Integer>{0x01, 0x11, 0x09, 0x89})[static_cast<std::size_t>(e)]);
+}
+
 TEST_F(Kou, ADeclarationSetsTheFirstFourAsideWithItsRaisedSingleHonours) {
   struct Case {
     const char* what;
