@@ -15,6 +15,7 @@
 #include "play/hand_records.h"
 #include "play/turn.h"
 #include "qt_fixture.h"
+#include "screen_pixels.h"
 #include "services/codes.h"
 #include "services/pictures.h"
 #include "services/sound.h"
@@ -121,18 +122,6 @@ class DealScreens : public QtTest, public ::testing::WithParamInterface<Screen> 
       Tiles(kOwn, 1, {round == 0 ? Integer{0x83} : Integer{0x16}});
       if (round == 0) OwnDiscard();
     }
-  }
-
-  static QColor Shown(const plat::Image& image, QPoint offset) {
-    const plat::QtPictureData* pic = plat::QtPicture(image.GetPicture());
-    const QRect r = plat::SnapRect(image.AbsoluteRectPx());
-    const QImage& img = image.Stretch() ? pic->Scaled(r.size()) : pic->Image();
-    return img.pixelColor(offset);
-  }
-  static bool Near(QColor a, QColor b) {
-    return std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) +
-               std::abs(a.blue() - b.blue()) <=
-           12;
   }
 };
 

@@ -14,6 +14,7 @@
 #include "platform/qt/qt_render.h"
 #include "platform/system.h"
 #include "qt_fixture.h"
+#include "screen_pixels.h"
 #include "services/pictures.h"
 #include "state/link_state.h"
 #include "state/main_form.h"
@@ -79,19 +80,6 @@ class HandStartScreens : public QtTest, public ::testing::WithParamInterface<Scr
     for (int i = 0; i <= 3; ++i)
       Rinfo.value(i) = dice[i];
     DispatchInstruction(Rinfo);
-  }
-
-  // The pixel of a picture as the control shows it, at a point of the control.
-  static QColor Shown(const plat::Image& image, QPoint offset) {
-    const plat::QtPictureData* pic = plat::QtPicture(image.GetPicture());
-    const QRect r = plat::SnapRect(image.AbsoluteRectPx());
-    const QImage& img = image.Stretch() ? pic->Scaled(r.size()) : pic->Image();
-    return img.pixelColor(offset);
-  }
-  static bool Near(QColor a, QColor b) {
-    return std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) +
-               std::abs(a.blue() - b.blue()) <=
-           12;
   }
 };
 

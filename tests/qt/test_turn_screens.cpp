@@ -16,6 +16,7 @@
 #include "play/discard.h"
 #include "play/turn.h"
 #include "qt_fixture.h"
+#include "screen_pixels.h"
 #include "services/codes.h"
 #include "services/pictures.h"
 #include "services/sound.h"
@@ -143,18 +144,6 @@ class TurnScreens : public QtTest, public ::testing::WithParamInterface<Screen> 
         DiscardNewest();
       }
     }
-  }
-
-  static QColor Shown(const plat::Image& image, QPoint offset) {
-    const plat::QtPictureData* pic = plat::QtPicture(image.GetPicture());
-    const QRect r = plat::SnapRect(image.AbsoluteRectPx());
-    const QImage& img = image.Stretch() ? pic->Scaled(r.size()) : pic->Image();
-    return img.pixelColor(offset);
-  }
-  static bool Near(QColor a, QColor b) {
-    return std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) +
-               std::abs(a.blue() - b.blue()) <=
-           12;
   }
 };
 
