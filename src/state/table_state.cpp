@@ -62,6 +62,7 @@ plat::Bounded<Integer, 0, 5> g_chiList;
 plat::Bounded<Integer, 0, 9> g_gangList;
 plat::Bounded<Integer, 0, 9> g_gangKou;
 Byte g_meldSplit = 0;
+Integer kouGangNum = 0;
 Integer g_huSeat = 0;
 Integer g_startStep = 0;
 Integer g_bWindDraw = 0;
@@ -139,8 +140,8 @@ void InitTableState() {
   g_prevPaiImage = -1;
   Clear(g_claimOffer, g_gangFlags, g_bPassAdded, g_bAnswered, g_actState, g_bMayDiscard,
         g_bTimeOutAct, g_countDown, g_idleLimit, g_idleCount, g_chiList, g_gangList, g_gangKou,
-        g_meldSplit, g_huSeat, g_startStep, g_bWindDraw, g_drawFrames, g_windNum, g_turnNum,
-        g_turnMode, g_seatTab8, g_seatTab20, g_seatNum4, g_handMark);
+        g_meldSplit, kouGangNum, g_huSeat, g_startStep, g_bWindDraw, g_drawFrames, g_windNum,
+        g_turnNum, g_turnMode, g_seatTab8, g_seatTab20, g_seatNum4, g_handMark);
   Clear(g_kouTotalNum, g_kouFlowerNum, useInkou, g_kouPai, g_kouImage, g_kouFree, g_kouRowNum,
         g_kouLayer, g_kouRowX, g_kouStep, g_kouList10, g_bFengShown, g_bonusPai, g_kouRule,
         g_kouActNum, g_bKouPending);

@@ -80,7 +80,8 @@ extern plat::Bounded<Integer, 0, 5> g_chiList;
 extern plat::Bounded<Integer, 0, 9> g_gangList;
 extern plat::Bounded<Integer, 0, 9> g_gangKou;
 extern Byte g_meldSplit;
-extern Integer g_huSeat;  // -1 = none
+extern Integer kouGangNum;  // kou copies counted by the last kong request
+extern Integer g_huSeat;    // -1 = none
 extern Integer g_startStep;
 extern Integer g_bWindDraw;
 extern Integer g_drawFrames;
