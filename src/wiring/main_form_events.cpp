@@ -7,6 +7,7 @@
 #include "net/startup.h"
 #include "net/window_frame.h"
 #include "state/main_form.h"
+#include "ui/claim_buttons.h"
 #include "ui/hand_input.h"
 #include "ui/kou_buttons.h"
 #include "ui/table_input.h"
@@ -25,6 +26,17 @@ void BindMainFormEvents(MainFormT& f) {
                    static_cast<Single>(y));
   };
   f.Pic1.OnClick = Pic1_Click;
+  f.Pic1.OnMouseUp = [](int button, int shift, double x, double y) {
+    Pic1_MouseUp(ToInteger(button), ToInteger(shift), static_cast<Single>(x),
+                 static_cast<Single>(y));
+  };
+  f.Pic2.OnMouseUp = [](int button, int shift, double x, double y) {
+    Pic2_MouseUp(ToInteger(button), ToInteger(shift), static_cast<Single>(x),
+                 static_cast<Single>(y));
+  };
+  f.Operation.OnClick = [](int index) { Operation_Click(ToInteger(index)); };
+  f.Chi.OnClick = [](int index) { Chi_Click(ToInteger(index)); };
+  f.Gang.OnClick = [](int index) { Gang_Click(ToInteger(index)); };
   f.MJ_Image.OnMouseMove = [](int index, int button, int shift, double x, double y) {
     MJ_Image_MouseMove(ToInteger(index), ToInteger(button), ToInteger(shift),
                        static_cast<Single>(x), static_cast<Single>(y));
