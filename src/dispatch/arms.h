@@ -1,8 +1,7 @@
 // The dispatcher's arms, one per instruction, in instruction order. Each runs on Msg and
 // Rinfo (passed as info) inside the dispatcher's frame, which handles their run-time
 // failures; the arms of 1, 5 and 7 also get the frame copy, and instruction 8 hands its
-// copy straight to the turn flow's OnBuPai. The bodies of the arms whose handling is still
-// to come are in pending_arms.cpp.
+// copy straight to the turn flow's OnBuPai.
 #pragma once
 
 #include "state/wire.h"

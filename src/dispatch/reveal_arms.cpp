@@ -1,4 +1,4 @@
-// Placeholders of the dispatcher's arms that later work builds.
+// The wild tile and the hands shown at a hand's end.
 #include "dispatch/arms.h"
 
 void OnWildPai(InstrRecord&) {
@@ -7,8 +7,4 @@ void OnWildPai(InstrRecord&) {
 
 void OnRevealHands(InstrRecord&) {
   // PENDING: instruction 15, another seat's concealed tiles and further wall tiles shown.
-}
-
-void OnTableSnapshot(InstrRecord&) {
-  // PENDING: instruction 40, the running table for a joining or reconnecting client.
 }
