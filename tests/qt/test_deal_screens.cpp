@@ -2,7 +2,6 @@
 // sorted with the drawn tile apart, the other three rows of backs, the discards filed in
 // their rivers and the wall shortened from the break. Grabbed to <build>/screens/
 // deal_1024.png and deal_800.png and checked at a few pixels.
-#include <QDir>
 #include <QImage>
 #include <cstdlib>
 #include <vector>
@@ -10,7 +9,6 @@
 #include "platform/bounded.h"
 #include "platform/qt/qt_picture.h"
 #include "platform/qt/qt_render.h"
-#include "platform/system.h"
 #include "play/discard.h"
 #include "play/hand_records.h"
 #include "play/turn.h"
@@ -19,22 +17,12 @@
 #include "services/codes.h"
 #include "services/pictures.h"
 #include "services/sound.h"
-#include "services/wall.h"
 #include "state/link_state.h"
 #include "state/main_form.h"
 #include "state/table_state.h"
-#include "table/form_layout.h"
-#include "table/table_canvas.h"
-#include "table/table_reset.h"
-#include "wiring/program_state.h"
+#include "table_screen.h"
 
 namespace {
-
-struct Screen {
-  float scale;
-  int width, height;
-  const char* file;
-};
 
 constexpr Byte kOwn = 4, kRight = 8, kOpposite = 1, kLeft = 2;
 
@@ -42,32 +30,9 @@ class DealScreens : public QtTest, public ::testing::WithParamInterface<Screen> 
  protected:
   // Start-up's layout, the reset of a new hand and the wall built, broken by the dice.
   MainFormT& LayOutTable() {
-    const Screen& s = GetParam();
-    InitProgramState();
-    g_bSound = 0;
-    g_scaleX = g_scaleY = s.scale;
-    InitGifTables();
-    InitFormLayout();
-    InitFormLayout2();
-    const Byte seats[4] = {kOwn, kLeft, kOpposite, kRight};
-    for (int rel = 0; rel <= 3; ++rel)
-      custom(rel).seat = seats[rel];
-    ResetRound();
-    ClearDesk();
-    InitGameData();
-    for (Integer slot = 0; slot <= 143; ++slot)
-      ShowPaiPicture(slot, static_cast<Integer>(8 + 36 * (slot / 36)));
-    StartWall(2, 7);
-    MainFormT& f = MainForm();
-    const double tw = plat::kTwipsPerPixel;
-    f.Move(0, 0, s.width * tw, s.height * tw);
-    f.Pic1.Move(0, 0, s.width * tw, s.height * tw);
-    if (s.scale < 1.0f) {
-      f.Pic1.SetPicture(nullptr);
-      f.Pic1.PaintPicture(f.Pic2.GetPicture(), 0, 0, f.Pic2.Width(), f.Pic2.Height(), 0, 0,
-                          f.Pic2.Width(), f.Pic2.Height());
-      f.Pic1.ZOrder(1);
-    }
+    MainFormT& f = LayOutScreen(GetParam());
+    SeatTheTable();
+    StartDealtWall();
     return f;
   }
 
@@ -130,12 +95,7 @@ TEST_P(DealScreens, ADealtTableShowsEveryRowAndRiver) {
   PlayOpening();
   f.Show();
   P().Pump(30);
-  const Screen& s = GetParam();
-  const QImage shot = WindowOf(f)->grab().toImage();
-  const QString dir = QString::fromStdString(plat::ExecutableFolder()) + "/screens";
-  QDir().mkpath(dir);
-  ASSERT_TRUE(shot.save(dir + "/" + s.file));
-  ASSERT_EQ(shot.size(), QSize(s.width, s.height));
+  const QImage shot = GrabShot(WindowOf(f), GetParam(), "deal");
 
   const HandInfo& own = custom(0);
   ASSERT_EQ(own.sum, 14);
@@ -154,8 +114,6 @@ TEST_P(DealScreens, ADealtTableShowsEveryRowAndRiver) {
   EXPECT_GT(drawn.Left() - (before.Left() + before.Width()), before.Width() / 3);
 }
 
-INSTANTIATE_TEST_SUITE_P(BothScreens, DealScreens,
-                         ::testing::Values(Screen{1.0f, 1024, 768, "deal_1024.png"},
-                                           Screen{0.78125f, 800, 600, "deal_800.png"}));
+INSTANTIATE_TEST_SUITE_P(BothScreens, DealScreens, ::testing::ValuesIn(kBothScreens), ScreenName);
 
 }  // namespace

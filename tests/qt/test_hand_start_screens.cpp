@@ -3,7 +3,6 @@
 // <build>/screens/hand_start_1024.png and hand_start_800.png and checked at a few pixels;
 // the dice on the felt as they roll, grabbed to hand_start_1024_dice.png and
 // hand_start_800_dice.png.
-#include <QDir>
 #include <QImage>
 #include <cstdlib>
 #include <functional>
@@ -12,25 +11,17 @@
 #include "dispatch/dispatcher.h"
 #include "platform/qt/qt_picture.h"
 #include "platform/qt/qt_render.h"
-#include "platform/system.h"
 #include "qt_fixture.h"
 #include "screen_pixels.h"
 #include "services/pictures.h"
 #include "state/link_state.h"
 #include "state/main_form.h"
 #include "state/table_state.h"
-#include "table/form_layout.h"
 #include "table/table_canvas.h"
 #include "table/table_layout.h"
-#include "wiring/program_state.h"
+#include "table_screen.h"
 
 namespace {
-
-struct Screen {
-  float scale;
-  int width, height;
-  const char* file;  // without the extension
-};
 
 class HandStartScreens : public QtTest, public ::testing::WithParamInterface<Screen> {
  protected:
@@ -38,28 +29,13 @@ class HandStartScreens : public QtTest, public ::testing::WithParamInterface<Scr
   // the compass turned to it, and seat 8 named the dealer's wind.
   MainFormT& SeatedTable() {
     const Screen& s = GetParam();
-    InitProgramState();
-    g_scaleX = g_scaleY = s.scale;
-    InitGifTables();
-    InitFormLayout();
-    InitFormLayout2();
-    MainFormT& f = MainForm();
-    const double tw = plat::kTwipsPerPixel;
-    f.Move(0, 0, s.width * tw, s.height * tw);
-    f.Pic1.Move(0, 0, s.width * tw, s.height * tw);
+    MainFormT& f = LayOutScreen(s);
+    // On a small screen start-up also moves the dealer display to its places.
     if (s.scale < 1.0f) {
-      // What start-up does on a small screen: the small felt painted into the canvas and
-      // the dealer display moved to its places.
-      f.Pic1.SetPicture(nullptr);
-      f.Pic1.PaintPicture(f.Pic2.GetPicture(), 0, 0, f.Pic2.Width(), f.Pic2.Height(), 0, 0,
-                          f.Pic2.Width(), f.Pic2.Height());
-      f.Pic1.ZOrder(1);
       f.Host.Move(6, 192);
       f.Zhuang.Move(45, 192);
     }
-    const Byte seats[4] = {4, 2, 1, 8};
-    for (int k = 0; k <= 3; ++k)
-      custom(k).seat = seats[k];
+    SeatTheTable();
     ShowZhiNan();
     f.Zhuang.SetCaption("东");
     ClearDesk();
@@ -99,13 +75,9 @@ TEST_P(HandStartScreens, TheTableAwaitsTheDealWithWallsDealerCompassAndDiceMulti
   StartHand();
   P().Pump(30);
 
-  const QImage shot = WindowOf(f)->grab().toImage();
-  const QString dir = QString::fromStdString(plat::ExecutableFolder()) + "/screens";
-  QDir().mkpath(dir);
-  ASSERT_TRUE(shot.save(dir + "/" + s.file + ".png"));
+  const QImage shot = GrabShot(WindowOf(f), s, "hand_start");
   ASSERT_FALSE(rolling.isNull());
-  ASSERT_TRUE(rolling.save(dir + "/" + s.file + "_dice.png"));
-  ASSERT_EQ(shot.size(), QSize(s.width, s.height));
+  SaveShot(rolling, "hand_start_" + std::to_string(s.width) + "_dice");
 
   // Controls nothing covers: a front tile of three walls, the compass, the dealer mark and
   // the two die faces of the multiple.
@@ -139,11 +111,7 @@ TEST_P(HandStartScreens, TheTableAwaitsTheDealWithWallsDealerCompassAndDiceMulti
   EXPECT_FALSE(f.Sai_Image(0).Visible());
 }
 
-INSTANTIATE_TEST_SUITE_P(BothScreens, HandStartScreens,
-                         ::testing::Values(Screen{1.0f, 1024, 768, "hand_start_1024"},
-                                           Screen{0.78125f, 800, 600, "hand_start_800"}),
-                         [](const ::testing::TestParamInfo<Screen>& info) {
-                           return std::to_string(info.param.width);
-                         });
+INSTANTIATE_TEST_SUITE_P(BothScreens, HandStartScreens, ::testing::ValuesIn(kBothScreens),
+                         ScreenName);
 
 }  // namespace

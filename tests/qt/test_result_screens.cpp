@@ -1,12 +1,10 @@
 // The result windows over the table at both window sizes: the score sheet of a drawn hand,
 // the hand board after three hands and the player card, grabbed to
 // <build>/screens/<name>.png and checked where their lists and labels should be.
-#include <QDir>
 #include <QImage>
 #include <QPainter>
 #include <string>
 
-#include "platform/system.h"
 #include "qt_fixture.h"
 #include "results/result_forms.h"
 #include "results/result_windows.h"
@@ -15,31 +13,15 @@
 #include "state/link_state.h"
 #include "state/main_form.h"
 #include "state/table_state.h"
-#include "table/form_layout.h"
-#include "wiring/program_state.h"
+#include "table_screen.h"
 
 namespace {
-
-struct Screen {
-  float scale;
-  int width, height;
-  const char* suffix;
-};
 
 class ResultScreens : public QtTest, public ::testing::WithParamInterface<Screen> {
  protected:
   void SetUp() override {
     QtTest::SetUp();
-    const Screen& s = GetParam();
-    InitProgramState();
-    g_scaleX = g_scaleY = s.scale;
-    InitGifTables();
-    InitFormLayout();
-    InitFormLayout2();
-    MainFormT& f = MainForm();
-    const double tw = plat::kTwipsPerPixel;
-    f.Move(0, 0, s.width * tw, s.height * tw);
-    f.Pic1.Move(0, 0, s.width * tw, s.height * tw);
+    MainFormT& f = LayOutScreen(GetParam());
     f.Show();
     const char* names[] = {"东方不败", "Player_2", "小李飞刀", "麻将高手"};
     for (Integer k = 0; k <= 3; ++k) {
@@ -59,9 +41,7 @@ class ResultScreens : public QtTest, public ::testing::WithParamInterface<Screen
       QPainter p(&shot);
       p.drawImage(at, top);
     }
-    const QString dir = QString::fromStdString(plat::ExecutableFolder()) + "/screens";
-    QDir().mkpath(dir);
-    EXPECT_TRUE(shot.save(dir + "/" + QString::fromStdString(name + GetParam().suffix) + ".png"));
+    SaveShot(shot, name + "_" + std::to_string(GetParam().width));
     return top;
   }
   // Text or a picture is drawn inside the control: more than one colour in its rectangle.
@@ -140,8 +120,6 @@ TEST_P(ResultScreens, TheCardShowsItsNineRows) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(BothScreens, ResultScreens,
-                         ::testing::Values(Screen{1.0f, 1024, 768, "_1024"},
-                                           Screen{0.78125f, 800, 600, "_800"}));
+INSTANTIATE_TEST_SUITE_P(BothScreens, ResultScreens, ::testing::ValuesIn(kBothScreens), ScreenName);
 
 }  // namespace

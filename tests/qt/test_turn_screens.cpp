@@ -3,7 +3,6 @@
 // pong, pass lit, the countdown by the wealth badge) with the pointer over an own tile,
 // which stands raised. Grabbed to <build>/screens/turn_1024.png and turn_800.png and
 // checked at a few pixels.
-#include <QDir>
 #include <QImage>
 #include <cstdlib>
 #include <vector>
@@ -12,7 +11,6 @@
 #include "platform/bounded.h"
 #include "platform/qt/qt_picture.h"
 #include "platform/qt/qt_render.h"
-#include "platform/system.h"
 #include "play/discard.h"
 #include "play/turn.h"
 #include "qt_fixture.h"
@@ -20,23 +18,13 @@
 #include "services/codes.h"
 #include "services/pictures.h"
 #include "services/sound.h"
-#include "services/wall.h"
 #include "state/link_state.h"
 #include "state/main_form.h"
 #include "state/table_state.h"
-#include "table/form_layout.h"
-#include "table/table_canvas.h"
-#include "table/table_reset.h"
+#include "table_screen.h"
 #include "wiring/main_form_events.h"
-#include "wiring/program_state.h"
 
 namespace {
-
-struct Screen {
-  float scale;
-  int width, height;
-  const char* file;
-};
 
 constexpr Byte kOwn = 4, kRight = 8, kOpposite = 1, kLeft = 2;
 
@@ -45,33 +33,10 @@ class TurnScreens : public QtTest, public ::testing::WithParamInterface<Screen> 
   // Start-up's layout with the window's events bound, the wealth badge of a table with a
   // multiple, the reset of a new hand and the wall built, broken by the dice.
   MainFormT& LayOutTable() {
-    const Screen& s = GetParam();
-    InitProgramState();
-    g_bSound = 0;
-    g_scaleX = g_scaleY = s.scale;
-    InitGifTables();
-    InitFormLayout();
-    InitFormLayout2();
-    MainFormT& f = MainForm();
+    MainFormT& f = LayOutScreen(GetParam());
     BindMainFormEvents(f);
-    const Byte seats[4] = {kOwn, kLeft, kOpposite, kRight};
-    for (int rel = 0; rel <= 3; ++rel)
-      custom(rel).seat = seats[rel];
-    ResetRound();
-    ClearDesk();
-    InitGameData();
-    for (Integer slot = 0; slot <= 143; ++slot)
-      ShowPaiPicture(slot, static_cast<Integer>(8 + 36 * (slot / 36)));
-    StartWall(2, 7);
-    const double tw = plat::kTwipsPerPixel;
-    f.Move(0, 0, s.width * tw, s.height * tw);
-    f.Pic1.Move(0, 0, s.width * tw, s.height * tw);
-    if (s.scale < 1.0f) {
-      f.Pic1.SetPicture(nullptr);
-      f.Pic1.PaintPicture(f.Pic2.GetPicture(), 0, 0, f.Pic2.Width(), f.Pic2.Height(), 0, 0,
-                          f.Pic2.Width(), f.Pic2.Height());
-      f.Pic1.ZOrder(1);
-    }
+    SeatTheTable();
+    StartDealtWall();
     f.lbwealth.SetCaption("4");
     f.lbwealth.SetVisible(true);
     f.Imgwealth.SetVisible(true);
@@ -160,11 +125,7 @@ TEST_P(TurnScreens, AClaimOfferWithATileRaisedUnderThePointer) {
   P().Pump(30);
 
   const Screen& s = GetParam();
-  const QImage shot = WindowOf(f)->grab().toImage();
-  const QString dir = QString::fromStdString(plat::ExecutableFolder()) + "/screens";
-  QDir().mkpath(dir);
-  ASSERT_TRUE(shot.save(dir + "/" + s.file));
-  ASSERT_EQ(shot.size(), QSize(s.width, s.height));
+  const QImage shot = GrabShot(WindowOf(f), s, "turn");
 
   EXPECT_EQ(hovered.Top(), own.handY - 10);
   // The raised tile shows its face where it rose to, its top strip included.
@@ -214,10 +175,7 @@ TEST_P(TurnScreens, TheOwnDiscardLiesInTheMiddleAfterARightClickPass) {
   P().Pump(30);
 
   const Screen& s = GetParam();
-  const QImage shot = WindowOf(f)->grab().toImage();
-  const QString dir = QString::fromStdString(plat::ExecutableFolder()) + "/screens";
-  QDir().mkpath(dir);
-  ASSERT_TRUE(shot.save(dir + "/turn_discard_" + QString::number(s.width) + ".png"));
+  const QImage shot = GrabShot(WindowOf(f), s, "turn_discard");
 
   ASSERT_EQ(own.sum, 13);
   EXPECT_EQ(g_curPai, code);
@@ -234,8 +192,6 @@ TEST_P(TurnScreens, TheOwnDiscardLiesInTheMiddleAfterARightClickPass) {
     EXPECT_DOUBLE_EQ(OwnTile(i + 1).Left() - OwnTile(i).Left(), g_paiWidth(0)) << i;
 }
 
-INSTANTIATE_TEST_SUITE_P(BothScreens, TurnScreens,
-                         ::testing::Values(Screen{1.0f, 1024, 768, "turn_1024.png"},
-                                           Screen{0.78125f, 800, 600, "turn_800.png"}));
+INSTANTIATE_TEST_SUITE_P(BothScreens, TurnScreens, ::testing::ValuesIn(kBothScreens), ScreenName);
 
 }  // namespace
