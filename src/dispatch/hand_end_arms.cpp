@@ -4,10 +4,10 @@
 #include <string>
 
 #include "dispatch/arms.h"
-#include "dispatch/ready_countdown.h"
 #include "net/frame_reads.h"
 #include "props/props_component.h"
 #include "results/hand_records.h"
+#include "results/ready_countdown.h"
 #include "results/result_windows.h"
 #include "results/score_sheet.h"
 #include "services/codes.h"
@@ -34,8 +34,6 @@ constexpr Integer kSeats = 4;
 constexpr int kRowsFirst = 16;  // rows 2..72 are bytes 16..86
 constexpr Integer kRows = 71;
 constexpr int kSubTotalFirst = 78;  // 78..85, unsigned little-endian
-
-constexpr Integer kReadySeconds = 15;
 
 // The seat's relative seat, written back into the header as the arms after it read it.
 Integer TakeSeat(InstrRecord& info) {

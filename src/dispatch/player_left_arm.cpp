@@ -5,11 +5,11 @@
 
 #include "dispatch/arms.h"
 #include "dispatch/departures.h"
-#include "dispatch/ready_countdown.h"
 #include "net/frame_reads.h"
 #include "net/hall_link.h"
 #include "platform/platform.h"
 #include "props/props_component.h"
+#include "results/ready_countdown.h"
 #include "services/helpers.h"
 #include "state/link_state.h"
 #include "state/main_form.h"

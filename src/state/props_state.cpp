@@ -18,6 +18,7 @@ Integer g_bPropScore = 0;
 plat::Bounded<std::string, 0, 3> g_propScoreText;
 plat::Bounded<Double, 0, 3> g_propPrize;
 plat::Bounded2<std::string, 0, 1, 0, 3> g_baoInfo;
+std::vector<std::string> g_propLines;
 
 Integer g_bBaoCountdown = 0;
 Integer g_baoTicks = 0;
@@ -43,6 +44,7 @@ void InitPropsValues() {
   g_propScoreText = {};
   g_propPrize = {};
   g_baoInfo = {};
+  g_propLines.clear();
   g_bBaoCountdown = 0;
   g_baoTicks = 0;
   g_baoSecs = 0;

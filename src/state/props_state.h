@@ -36,6 +36,8 @@ extern Integer g_bPropScore;     // -1: it waits for the plug-in's score data
 extern plat::Bounded<std::string, 0, 3> g_propScoreText;
 extern plat::Bounded<Double, 0, 3> g_propPrize;            // 0 = no prize
 extern plat::Bounded2<std::string, 0, 1, 0, 3> g_baoInfo;  // (0, seat) name, (1, seat) prizes
+// The parts of the last prop text the score sheet showed.
+extern std::vector<std::string> g_propLines;
 
 // ---- the treasure-chest countdown
 extern Integer g_bBaoCountdown;

@@ -140,7 +140,7 @@ TEST_F(HandEndArm, TheFourthResultLeavesNothingPendingWithoutThePlugin) {
   FourResults();
   EXPECT_EQ(g_settleCount, 0);
   EXPECT_EQ(g_bScorePending, 0);
-  EXPECT_EQ(g_resultPhase, 0);
+  EXPECT_EQ(g_resultPhase, 2) << "the sheet is shown at once";
   Dispatch(Frame(17).Seat(1));
   EXPECT_EQ(g_settleCount, 1);
 }

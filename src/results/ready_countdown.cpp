@@ -1,5 +1,5 @@
-// The ready countdown started by the dispatcher's arms.
-#include "dispatch/ready_countdown.h"
+// The ready countdown started by the dispatcher's arms and the score sheet.
+#include "results/ready_countdown.h"
 
 #include <string>
 
