@@ -20,6 +20,17 @@ at the top of the file become the top of the written scenario.
                                   the order the frames carry them; `|` may mark
                                   the frames
 
+    kou-offer 2 2                 after the deal lines: the own deal frame of
+    kou-offer 2 2 1               round 2 (1..3) offers the player to set aside up
+                                  to 2 of its tiles (byte 16), with the buttons of
+                                  byte 17 (default 2: set aside, set nothing aside;
+                                  1 adds the wind button); the offer is left to its
+                                  countdown, which sends that nothing is set aside
+    kou 2 2 6万 白                after the deal lines: in the own deal frame of
+    kou last 8 花3                round 2 (`last`: the thirteenth frame) the server
+                                  reports that seat 2 set these tiles aside; they
+                                  must be dealt to it before that frame
+
     draw 8 中                     one line per turn, in the order played
     discard 8 北                  `notice` after the tile: value0=3, the bubble
     discard 4 any                 the own seat only: the player's choice, whatever
@@ -29,6 +40,18 @@ at the top of the file become the top of the written scenario.
     concealed-kong 2 5条          four from the hand, then the replacement draw
     added-kong 2 5条              onto the seat's pong, then the replacement draw
     win 2                         on the last discard, or self-drawn
+    flower 8 花3 7条              the seat lays out a bonus tile it holds (from its
+                                  hand, or from its kou tiles) and draws 7条 from
+                                  the tail in its place, in one frame
+    reveal 5万 9条 2筒            after a win: the hands shown, one frame for the
+                                  own seat and for each other seat four words a
+                                  frame, as many as its concealed and kou tiles
+                                  (a kou tile marked 0x08 in the high byte), read
+                                  value3 first; up to five further wall tiles in
+                                  the first frame's bytes 16..20
+    settle 300                    after the win (and its reveal): each seat's total
+                                  and result; the winner gets 300 from the
+                                  discarder, or from each seat on its own draw
     offer 4 pong                  the own seat is offered claims on the last
                                   discard (chow pong kong win; the pass always)
     pass 4                        the own seat passes the offer it holds
@@ -46,8 +69,9 @@ at the top of the file become the top of the written scenario.
     }
 
 Tiles: 1万..9万 (characters), 1条..9条 (bamboo), 1筒..9筒 (dots), 东 南 西 北
-中 发 白 (also 东风 南风 西风 北风 红中 发财 白板). Bonus tiles are refused: their
-replacement frame is not written yet.
+中 发 白 (also 东风 南风 西风 北风 红中 发财 白板), and the bonus tiles 花1..花8 (the
+flowers) and 花9 (the blank tile), one of each, which come only by a draw or in
+a kou report and leave only by `flower`.
 
 What the scenario shows the client: its own tiles, every seat's discards and
 claims; the other seats' deal and draw frames carry 0. What it waits for: every
@@ -62,12 +86,17 @@ draw; draws go round the table from the dealer; a seat discards or melds only
 tiles it holds; a claim takes the last discard, which no draw has filed yet; a
 chow is the next seat's; an offer names claims the own seat could make, and is
 answered before anyone else plays; the hand ends drawn only when all 136 tiles
-have left the wall, and nobody draws after that. An error names the hand file's
-line and its turn.
+have left the wall (bonus tiles aside), and nobody draws after that; a kou
+report names tiles dealt to that seat and not yet set aside, a claim takes no
+kou tile, a bonus tile is never discarded or melded; the reveal and the
+settlement follow a win, once each, and nothing follows the settlement. An
+error names the hand file's line and its turn.
 
     scenario_writer.py tests/scenarios/deal.hand -o tests/scenarios/deal.scn
     scenario_writer.py --splice tests/scenarios/demo.scn
 
+`--click "X Y"` answers the own seat's last discard before the win with a
+click at X Y (the player's choice, echoed as sent) instead of the countdown.
 `--splice` rewrites, in place, every block of a scenario that stands between
 `# scenario_writer: HAND [options]` and `# scenario_writer: end`, HAND relative
 to that scenario; the options are this program's (`--frames-only` leaves out
@@ -95,7 +124,7 @@ CLAIMS = {"chow": OP_CHI, "pong": OP_PENG, "kong": OP_GANG,
 DISCARD_MARK = 0x4000       # the client's own discard travels with this marker
 NOTICE = 3                  # value0 of a discard that shows the notice bubble
 OFFER_SECONDS = 15          # countdown of an offer made to the own seat without `offers`
-WALL_TILES = 136            # four of each of the 34 tiles; bonus tiles are refused
+WALL_TILES = 136            # four of each of the 34 tiles; the bonus tiles come besides
 RATE = 10                   # the rate a drawn hand's sheet shows, per cent
 BASE_STAKE = 100            # the table's stake in a seat result, in coins
 
@@ -103,6 +132,11 @@ SUITS = {"条": 2, "万": 4, "筒": 8}
 HONOURS = ("东", "南", "西", "北", "中", "发", "白")
 HONOUR_ALIASES = {"东风": 1, "南风": 2, "西风": 3, "北风": 4, "红中": 5, "发财": 6, "白板": 7}
 MARKER = "# scenario_writer:"
+BONUS = "花"                 # 花1..花8 the flowers, 花9 the blank tile
+KOU_MARK = 0x0800           # a revealed kou tile: 8 in the low nibble of the high byte
+REVEAL_EXTRA = 5            # further wall tiles a reveal frame carries, bytes 16..20
+REPORT_PAIRS = 4            # kou report pairs of a deal frame, bytes 20.. and 21..
+DEAL_ROUNDS_NAMED = ("1", "2", "3", "last")
 
 
 class HandError(Exception):
@@ -118,11 +152,20 @@ def tile_code(word):
         return 0x10 + HONOUR_ALIASES[word]
     if len(word) == 2 and word[0] in "123456789" and word[1] in SUITS:
         return SUITS[word[1]] * 16 + int(word[0])
-    raise HandError(f"not a tile: {word!r} (1万..9万, 1条..9条, 1筒..9筒, 东 南 西 北 中 发 白)")
+    if len(word) == 2 and word[0] == BONUS and word[1] in "123456789":
+        return int(word[1])
+    raise HandError(f"not a tile: {word!r} (1万..9万, 1条..9条, 1筒..9筒, 东 南 西 北 中 发 白, "
+                    f"{BONUS}1..{BONUS}9)")
+
+
+def is_bonus(code):
+    return code >> 4 == 0
 
 
 def tile_name(code):
     suit, rank = code >> 4, code & 15
+    if suit == 0:
+        return f"{BONUS}{rank}"
     if suit == 1:
         return HONOURS[rank - 1]
     return f"{rank}{next(k for k, v in SUITS.items() if v == suit)}"
@@ -181,6 +224,8 @@ class Turn:
     notice: bool = False
     any: bool = False           # an own discard of the player's choosing
     claims: list = field(default_factory=list)      # what an offer offers
+    click: str = None           # an own discard answered by a click at "X Y"
+    amount: int = 0             # what a settlement moves
 
 
 @dataclass
@@ -196,6 +241,10 @@ class Hand:
     answer_wait: int = 30000
     offers: int = None              # seconds of the own pass offers; None: none
     deal: dict = field(default_factory=dict)        # seat bit -> twelve codes
+    # The own deal frames' kou offers: round 1..3 -> (limit, buttons); the kou
+    # reports: (round 1..3, or 4 for the thirteenth frame; seat; tiles; line).
+    kou_offers: dict = field(default_factory=dict)
+    kou_reports: list = field(default_factory=list)
     # In order: ("scn", [lines]), ("text", a comment or ""), ("deal", line number)
     # where the deal stands, ("turn", Turn), ("offers", seconds or None).
     items: list = field(default_factory=list)
@@ -254,6 +303,15 @@ def _parse_turn(hand, kind, args, lineno, text):
         if args:
             raise HandError("drawn takes nothing")
         return Turn(kind, 0, [], lineno, text)
+    if kind == "reveal":
+        if len(args) > REVEAL_EXTRA:
+            raise HandError(f"reveal: at most {REVEAL_EXTRA} further wall tiles")
+        return Turn(kind, 0, [tile_code(w) for w in args], lineno, text)
+    if kind == "settle":
+        if len(args) != 1:
+            raise HandError("settle: write settle AMOUNT")
+        return Turn(kind, 0, [], lineno, text,
+                    amount=parse_number(args[0], "settle", 1, 2 ** 62))
     if not args:
         raise HandError(f"{kind}: name the seat")
     seat = parse_seat(args[0])
@@ -269,12 +327,43 @@ def _parse_turn(hand, kind, args, lineno, text):
     if kind == "discard" and rest == ["any"]:
         return Turn(kind, seat, [], lineno, text, notice, any=True)
     wanted = {"draw": 1, "discard": 1, "chow": 2, "concealed-kong": 1, "added-kong": 1,
-              "pass": 0}
+              "pass": 0, "flower": 2}
     count = wanted.get(kind, 0)
     if len(rest) != count:
         shape = " ".join(["TILE"] * count)
         raise HandError(f"{kind}: write {kind} SEAT {shape}".rstrip())
     return Turn(kind, seat, [tile_code(w) for w in rest], lineno, text, notice)
+
+
+def _deal_round(word):
+    if word not in DEAL_ROUNDS_NAMED:
+        raise HandError(f"name the deal round 1, 2, 3 or last, not {word!r}")
+    return DEAL_ROUNDS_NAMED.index(word) + 1
+
+
+def _parse_kou(hand, kw, args, lineno):
+    if kw == "kou-offer":
+        if len(args) not in (2, 3):
+            raise HandError("kou-offer: write kou-offer ROUND LIMIT [BUTTONS]")
+        rnd = _deal_round(args[0])
+        if rnd > DEAL_ROUNDS:
+            raise HandError("kou-offer: only the own deal frames of rounds 1..3 make offers")
+        if rnd in hand.kou_offers:
+            raise HandError(f"kou-offer: round {rnd} is offered twice")
+        buttons = parse_number(args[2], "kou-offer buttons", 0, 255) if len(args) == 3 else 2
+        hand.kou_offers[rnd] = (parse_number(args[1], "kou-offer limit", 1, 4), buttons)
+        return
+    if len(args) < 3:
+        raise HandError("kou: write kou ROUND SEAT TILE...")
+    rnd, seat = _deal_round(args[0]), parse_seat(args[1])
+    if not hand.seats:
+        raise HandError("kou: name the seats first")
+    if seat == hand.own:
+        raise HandError("kou: the own seat's kou tiles are the player's choice, not a report")
+    reports = [r for r in hand.kou_reports if r[0] == rnd]
+    if any(r[1] == seat for r in reports):
+        raise HandError(f"kou: seat {seat} is reported twice in one frame")
+    hand.kou_reports.append((rnd, seat, [tile_code(w) for w in args[2:]], lineno))
 
 
 def _offers(words):
@@ -347,11 +436,16 @@ def parse_hand(text):
                 if not hand.deal:
                     hand.items.append(("deal", lineno))
                 _parse_deal(hand, args)
+            elif kw in ("kou", "kou-offer"):
+                if len(hand.deal) != 4 or any(k == "turn" for k, _ in hand.items):
+                    raise HandError(f"{kw}: after the four deal lines, before the first turn")
+                _parse_kou(hand, kw, args, lineno)
             elif kw == "offers" and hand.deal:
                 if len(args) != 1:
                     raise HandError("offers takes 1 value")
                 hand.items.append(("offers", _offers(args)))
-            elif kw in ("draw", "discard", "offer", "pass", "drawn") or kw in CLAIMS:
+            elif kw in ("draw", "discard", "offer", "pass", "drawn", "flower", "reveal",
+                        "settle") or kw in CLAIMS:
                 if len(hand.deal) != 4:
                     raise HandError(f"{kw}: deal all four seats before the first turn")
                 hand.items.append(("turn", _parse_turn(hand, kw, args, lineno, stripped)))
@@ -385,10 +479,24 @@ class Table:
         self.hand = hand
         self.concealed = {seat: list(tiles) for seat, tiles in hand.deal.items()}
         self.melds = {seat: [] for seat in SEAT_BITS}     # [kind, tile]
+        self.kou = {seat: [] for seat in SEAT_BITS}       # tiles set aside, not yet laid out
         self.seen = Counter()
         for r in range(DEAL_ROUNDS):            # in the order dealt
             for seat in deal_order(hand.dealer):
                 self.take(seat, hand.deal[seat][4 * r:4 * r + 4])
+        for rnd, seat, tiles, lineno in sorted(hand.kou_reports, key=lambda r: r[0]):
+            try:
+                self.set_aside(rnd, seat, tiles)
+            except HandError as e:
+                raise HandError(f"line {lineno} (kou): {e}") from None
+        for seat in SEAT_BITS:
+            bonus = [t for t in self.concealed[seat] if is_bonus(t)]
+            if bonus:
+                raise HandError(f"{self.hand.who(seat)} is dealt {tile_name(bonus[0])}: a bonus "
+                                "tile dealt is set aside in a kou report")
+        self.winner = None                  # (seat, discarder or None) once a win is made
+        self.revealed = False
+        self.settled = False
         self.to_draw = hand.dealer          # None while some seat must act first
         self.replacement = None             # the seat that owes a kong's replacement draw
         self.last_discard = None            # (seat, tile) until a draw files it or a claim takes it
@@ -402,14 +510,33 @@ class Table:
     def take(self, seat, tiles):
         self.seen.update(tiles)
         for t in tiles:
+            if is_bonus(t) and self.seen[t] > 1:
+                raise HandError(f"a second {tile_name(t)} comes to {self.hand.who(seat)}")
             if self.seen[t] > 4:
                 raise HandError(f"a fifth {tile_name(t)} comes to {self.hand.who(seat)}")
 
     def count(self, seat):
-        return len(self.concealed[seat]) - self.unseen_gone[seat] + 3 * len(self.melds[seat])
+        return (len(self.concealed[seat]) - self.unseen_gone[seat] + len(self.kou[seat])
+                + 3 * len(self.melds[seat]))
 
     def wall_left(self):
-        return WALL_TILES - sum(self.seen.values())
+        return WALL_TILES - sum(n for t, n in self.seen.items() if not is_bonus(t))
+
+    def set_aside(self, rnd, seat, tiles):
+        """A kou report in the own deal frame of round rnd (4: the thirteenth frame):
+        the tiles must have been dealt to the seat before that frame."""
+        order = deal_order(self.hand.dealer)
+        dealt = DEAL_TILES if rnd > DEAL_ROUNDS else 4 * (rnd - 1) + (
+            4 if order.index(seat) < order.index(self.hand.own) else 0)
+        have = Counter(self.hand.deal[seat][:dealt])
+        have.subtract(Counter(self.hand.deal[seat]) - Counter(self.concealed[seat]))
+        for t, n in Counter(tiles).items():
+            if have[t] < n:
+                raise HandError(f"{self.hand.who(seat)} has not been dealt "
+                                f"{'another ' if self.kou[seat] else ''}{tile_name(t)} by then")
+        for t in tiles:
+            self.concealed[seat].remove(t)
+        self.kou[seat] += tiles
 
     def must_discard(self):
         return [s for s in SEAT_BITS if self.count(s) % 3 == 2]
@@ -474,6 +601,8 @@ class Table:
         discard it takes, a win's with the winning tile. With `offers` (seconds) the
         own seat is offered the pass whenever it must discard; `following` is the
         next turn, whose own claim after a draw joins that offer."""
+        if turn.kind in ("reveal", "settle"):
+            return self.after_win(turn)
         if self.over:
             raise HandError("the hand is over")
         self.offered = False
@@ -528,15 +657,37 @@ class Table:
             self.last_discard = None
             self.replacement = None
             self.to_draw = next_seat(seat) if self.count(seat) % 3 == 1 else None
-            if seat == own and offers is not None and self.count(seat) % 3 == 2:
-                self.offer, self.offered = OP_PASS, True
-                if following is not None and following.seat == own \
-                        and following.kind in ("concealed-kong", "added-kong", "win"):
-                    self.offer |= CLAIMS[following.kind]
+            # A bonus tile drawn is laid out first: the offer waits for its replacement.
+            if not is_bonus(turn.tiles[0]):
+                self.offer_discard(seat, offers, following)
             return turn.tiles
+        if turn.kind == "flower":
+            bonus, tile = turn.tiles
+            if not is_bonus(bonus):
+                raise HandError(f"{tile_name(bonus)} is not a bonus tile")
+            if is_bonus(tile):
+                raise HandError("the replacement is laid out in turn: write it as a draw")
+            self.holds(seat, "3n+2")
+            if not self.wall_left():
+                raise HandError("the wall is empty")
+            if bonus in self.concealed[seat]:
+                self.concealed[seat].remove(bonus)
+                from_kou = False
+            elif bonus in self.kou[seat]:
+                self.kou[seat].remove(bonus)
+                from_kou = True
+            else:
+                raise HandError(f"{who} holds no {tile_name(bonus)}")
+            self.take(seat, [tile])
+            self.concealed[seat].append(tile)
+            self.offer_discard(seat, offers, following)
+            return [bonus, tile, from_kou]
         if turn.kind == "discard":
             self.holds(seat, "3n+2")
             self.offer = None
+            if turn.tiles and is_bonus(turn.tiles[0]):
+                raise HandError(f"{tile_name(turn.tiles[0])} is laid out with `flower`, "
+                                "not discarded")
             if turn.any:
                 self.unseen_gone[seat] += 1
                 self.last_discard = (seat, None)
@@ -547,6 +698,8 @@ class Table:
             return turn.tiles
         if seat == own:
             self.answers(seat, CLAIMS[turn.kind])
+        if any(is_bonus(t) for t in turn.tiles):
+            raise HandError("a bonus tile is never melded")
         if turn.kind in ("chow", "pong", "kong"):
             discarder, tile = self.claimed(seat, turn.kind)
             if turn.kind == "chow":
@@ -588,10 +741,48 @@ class Table:
         # A win: self-drawn on the tile just drawn, or on the last discard.
         if self.count(seat) % 3 == 2:
             tile = self.concealed[seat][-1]
+            self.winner = (seat, None)
         else:
-            tile = self.claimed(seat, "win on")[1]
+            discarder, tile = self.claimed(seat, "win on")
+            self.winner = (seat, discarder)
         self.over = True
         return [tile]
+
+    def offer_discard(self, seat, offers, following):
+        """With `offers`, the own seat that must discard is offered the pass, and the
+        claim of its own that follows."""
+        if seat != self.hand.own or offers is None or self.count(seat) % 3 != 2:
+            return
+        self.offer, self.offered = OP_PASS, True
+        if following is not None and following.seat == seat \
+                and following.kind in ("concealed-kong", "added-kong", "win"):
+            self.offer |= CLAIMS[following.kind]
+
+    def after_win(self, turn):
+        """The reveal: each seat's words, the own seat's first; the settlement: each
+        seat's total."""
+        if self.winner is None:
+            raise HandError(f"{turn.kind} follows a win")
+        if self.settled:
+            raise HandError("the hand is settled")
+        if turn.kind == "settle":
+            self.settled = True
+            winner, discarder = self.winner
+            payers = [discarder] if discarder else [s for s in SEAT_BITS if s != winner]
+            return {s: (turn.amount * len(payers) if s == winner
+                        else -turn.amount if s in payers else 0) for s in SEAT_BITS}
+        if self.revealed:
+            raise HandError("the hands are revealed once")
+        self.revealed = True
+        extra = Counter(turn.tiles)
+        for t, n in extra.items():
+            if self.seen[t] + n > (1 if is_bonus(t) else 4):
+                raise HandError(f"no {tile_name(t)} is left in the wall")
+        words = {self.hand.own: []}
+        for seat in SEAT_BITS:
+            if seat != self.hand.own:
+                words[seat] = list(self.concealed[seat]) + [KOU_MARK | t for t in self.kou[seat]]
+        return words
 
 
 # ---------------------------------------------------------------- writing it
@@ -629,14 +820,32 @@ class Writer:
                 tiles = h.deal[seat][4 * r:4 * r + 4]
                 names = " ".join(tile_name(t) for t in tiles)
                 if seat == h.own:
+                    offer = h.kou_offers.get(r + 1)
+                    fields, said = self.kou_fields(r + 1)
+                    if offer:
+                        fields = [f"bytes[16]={offer[0]}", f"bytes[17]={offer[1]}"] + fields
+                        said.insert(0, f"may set {offer[0]} aside")
                     self.frame("DEAL", [f"seat={seat}"]
-                               + [f"value{i}=0x{t:02X}" for i, t in enumerate(tiles)],
-                               f"own: {names}")
+                               + [f"value{i}=0x{t:02X}" for i, t in enumerate(tiles)] + fields,
+                               f"own: {names}" + "".join(f"; {x}" for x in said))
+                    if offer:
+                        self.expect("KOU", [f"seat={seat}"] + [f"value{i}=0" for i in range(4)],
+                                    "the countdown sets nothing aside")
                 else:
                     self.frame("DEAL", [f"seat={seat}"], f"{self.side(seat)}: {names}, sent as 0")
         # The thirteenth frame deals nothing: it reports what each seat set aside.
-        self.frame("DEAL", [f"seat={h.dealer}", "bytes[20:36]=0"],
-                   "the last deal frame: no seat set tiles aside")
+        fields, said = self.kou_fields(DEAL_ROUNDS + 1)
+        self.frame("DEAL", [f"seat={h.dealer}", "bytes[20:36]=0"] + fields,
+                   "the last deal frame: " + ("; ".join(said) or "no seat set tiles aside"))
+
+    def kou_fields(self, rnd):
+        """The report pairs of a deal frame, and what they say."""
+        fields, said = [], []
+        reports = [r for r in self.hand.kou_reports if r[0] == rnd]
+        for k, (_, seat, tiles, _) in enumerate(reports):
+            fields += [f"bytes[{20 + 2 * k}]={seat}", f"bytes[{21 + 2 * k}]={len(tiles)}"]
+            said.append(f"{self.side(seat)} set {' '.join(tile_name(t) for t in tiles)} aside")
+        return fields, said
 
     def offer(self, mask, comment):
         seconds = OFFER_SECONDS if self.offers is None else self.offers
@@ -648,6 +857,12 @@ class Writer:
         `made` the one the turn made it (None: none)."""
         if turn.kind == "drawn":
             self.drawn()
+            return
+        if turn.kind == "reveal":
+            self.reveal(turn, shown)
+            return
+        if turn.kind == "settle":
+            self.settle(shown)
             return
         h = self.hand
         seat, own, side = turn.seat, turn.seat == h.own, self.side(turn.seat)
@@ -664,6 +879,14 @@ class Writer:
                 self.frame("DRAW", [f"seat={seat}", "value3=0"], f"{side} draws {names}, sent as 0")
         elif turn.kind == "discard":
             self.discard(turn, shown, held)
+        elif turn.kind == "flower":
+            bonus, tile, from_kou = shown
+            where = "its kou row" if from_kou else "its hand"
+            self.frame("BUPAI", [f"seat={seat}", f"value3=0x{tile:02X}" if own else "value3=0",
+                                 f"bytes[8]={seat}"] + (["bytes[12]=8"] if from_kou else [])
+                       + [f"bytes[13]={bonus & 15}"],
+                       f"{side}: {tile_name(bonus)} out of {where}, {tile_name(tile)} in"
+                       + ("" if own else ", sent as 0"))
         else:
             self.claim(turn, shown, held)
         if made is not None and turn.kind != "offer":
@@ -675,6 +898,8 @@ class Writer:
         seat, own, side = turn.seat, turn.seat == self.hand.own, self.side(turn.seat)
         notice = [f"value0={NOTICE}"] if turn.notice else []
         also = ", with the notice" if notice else ""
+        if turn.click:
+            self.lines.append(f"control click {turn.click}")
         if own and held is not None:
             self.expect("ACTION", [f"value0={OP_PASS}"], "the player passes the offer first")
         if turn.any:
@@ -699,6 +924,43 @@ class Writer:
         for seat in SEAT_BITS:
             self.frame("SEAT_RESULT", [f"seat={seat}", f"value1={BASE_STAKE}", "value3=1"],
                        f"{self.side(seat)}: stake {BASE_STAKE} coins")
+
+    def reveal(self, turn, words):
+        """The own seat's frame first, with the further wall tiles; then each other
+        seat's words four to a frame, the first word read in value3."""
+        h = self.hand
+        extra = [f"bytes[16:{16 + REVEAL_EXTRA}]=" + " ".join(f"0x{t:02X}" for t in turn.tiles)] \
+            if turn.tiles else []
+        self.frame("REVEAL_HANDS", [f"seat={h.own}"] + extra,
+                   "own: nothing to show" + (f"; the wall's next tiles "
+                                             f"{' '.join(tile_name(t) for t in turn.tiles)}"
+                                             if turn.tiles else ""))
+        for seat in SEAT_BITS:
+            if seat == h.own:
+                continue
+            ws = words[seat]
+            for k in range(0, len(ws), 4):
+                part = ws[k:k + 4] + [0] * (4 - len(ws[k:k + 4]))
+                names = " ".join(("kou " if w & KOU_MARK else "") + tile_name(w & 255)
+                                 for w in ws[k:k + 4])
+                self.frame("REVEAL_HANDS", [f"seat={seat}"]
+                           + [f"value{3 - i}=0x{w:04X}" for i, w in enumerate(part)],
+                           f"{self.side(seat)} shows {names}")
+
+    def settle(self, totals):
+        for seat in SEAT_BITS:
+            self.frame("HAND_END", [f"seat={seat}", "value1=1", f"body[16]=le64:{totals[seat]}",
+                                    f"body[26]={RATE}"],
+                       f"{self.side(seat)}: total {totals[seat]}")
+        # The final amount in rows 22..29 (bytes 36..43) with its sign in row 30
+        # (1 up, 2 down), and the subtotal in bytes 78..85.
+        for seat in SEAT_BITS:
+            amount = abs(totals[seat])
+            sign = 2 if totals[seat] < 0 else 1
+            self.frame("SEAT_RESULT", [f"seat={seat}", f"value1={BASE_STAKE}", "value3=1",
+                                       f"body[36]=le64:{amount}", f"body[44]={sign}",
+                                       f"body[78]=le64:{amount}"],
+                       f"{self.side(seat)}: stake {BASE_STAKE} coins, final {totals[seat]}")
 
     def claim(self, turn, shown, held):
         seat, own, side = turn.seat, turn.seat == self.hand.own, self.side(turn.seat)
@@ -757,9 +1019,10 @@ KEEP = object()
 
 
 def scenario_from_file(path, pace=None, pace_start=None, frames_only=False, offers=KEEP,
-                       any_own_discard=False):
+                       any_own_discard=False, click=None):
     """The scenario of a hand file, with the pace, the start value of `offers` (seconds
-    or None) and, with any_own_discard, every own discard left to the player."""
+    or None), with any_own_discard every own discard left to the player, and with
+    click ("X Y") the last own discard before the win answered by that click."""
     path = Path(path)
     try:
         hand = parse_hand(path.read_text(encoding="utf-8"))
@@ -775,6 +1038,15 @@ def scenario_from_file(path, pace=None, pace_start=None, frames_only=False, offe
         for kind, turn in hand.items:
             if kind == "turn" and turn.kind == "discard" and turn.seat == hand.own:
                 turn.any, turn.tiles = True, []
+    if click is not None:
+        if len(click.split()) != 2 or not all(w.isdigit() for w in click.split()):
+            raise HandError(f"--click: write the pixel as \"X Y\", not {click!r}")
+        turns = [t for kind, t in hand.items if kind == "turn"]
+        win = next((i for i, t in enumerate(turns) if t.kind == "win"), len(turns))
+        own = [t for t in turns[:win] if t.kind == "discard" and t.seat == hand.own]
+        if not own:
+            raise HandError(f"{path.name}: no own discard to click")
+        own[-1].any, own[-1].tiles, own[-1].click = True, [], click
     try:
         return write_scenario(hand, path.name, frames_only)
     except HandError as e:
@@ -802,6 +1074,8 @@ def _arguments(argv):
                     help="the own seat's pass offers from the start (the hand's own otherwise)")
     ap.add_argument("--any-own-discard", action="store_true",
                     help="every own discard is the player's choice, echoed as sent")
+    ap.add_argument("--click", metavar="\"X Y\"",
+                    help="the own seat's last discard before the win is a click at X Y")
     ap.add_argument("--splice", nargs="+", metavar="SCENARIO",
                     help="rewrite the marked blocks of these scenarios in place")
     return ap, ap.parse_args(argv)
@@ -822,7 +1096,7 @@ def splice(text, base):
             args = block[1]
             out.append(scenario_from_file(base / args.hand, args.pace, args.pace_start,
                                           args.frames_only, args.offers,
-                                          args.any_own_discard).rstrip("\n"))
+                                          args.any_own_discard, args.click).rstrip("\n"))
             out.append(line)
             block = None
             continue
@@ -858,7 +1132,7 @@ def main(argv=None):
         if not args.hand:
             ap.error("name a hand file, or --splice")
         text = scenario_from_file(args.hand, args.pace, args.pace_start, args.frames_only,
-                                  args.offers, args.any_own_discard)
+                                  args.offers, args.any_own_discard, args.click)
     except (HandError, OSError) as e:
         print(f"scenario_writer: {e}", file=sys.stderr)
         return 1

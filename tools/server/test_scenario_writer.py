@@ -99,6 +99,16 @@ def to_the_wall_end(own_discard="{tile}"):
 
 
 DEAL_, DISCARD, HAND_START, DRAW, OFFER, OPERATION = 1, 2, 4, 5, 6, 7
+BUPAI, HAND_END, REVEAL, SEAT_RESULT, KOU = 8, 9, 15, 17, 1
+
+# The opposite seat (1) wins on the left seat's 北: the writer judges the tiles a win
+# takes, never the win itself.
+TO_A_WIN = "draw 8 2万\ndiscard 8 2万\ndraw 1 2条\ndiscard 1 2条\ndraw 2 3万\n" \
+           "discard 2 北\nwin 1\n"
+
+
+def signed(v):
+    return v - 0x10000 if v & 0x8000 else v
 
 
 class WrittenFrames(unittest.TestCase):
@@ -289,6 +299,113 @@ class WrittenFrames(unittest.TestCase):
         self.assertEqual(frames(bare), frames("\n".join(full)))
 
 
+class KouFlowersRevealAndSettlement(unittest.TestCase):
+    def test_kou_offers_and_reports_ride_in_the_deal_frames(self):
+        deal = DEAL.replace("9筒 北 北 中", "9筒 北 北 花2")
+        kou = "kou-offer 1 2\nkou-offer 3 1 1\nkou 2 2 3筒 4筒\nkou last 2 花2\nkou last 8 1万\n"
+        got = statements(write(deal=deal + kou))
+        deals = [g for g in got if g[0] == "expect" or g[1] == DEAL_]
+        own = [i for i, g in enumerate(deals) if g[:2] == ("send", DEAL_) and g[2][6] == 4]
+        self.assertEqual([(deals[i][2][16], deals[i][2][17]) for i in own], [(2, 2), (0, 0), (1, 1)])
+        self.assertEqual(deals[own[1]][2][20:24], bytes([2, 2, 0, 0]), "left set two aside")
+        self.assertEqual(deals[own[0]][2][20:22], bytes(2))
+        # Each offer is left to the countdown, which answers that nothing is set aside.
+        for i in (own[0], own[2]):
+            self.assertEqual(deals[i + 1][:2], ("expect", KOU))
+            self.assertEqual(deals[i + 1][2][6:16], bytes([4]) + bytes(9))
+        self.assertEqual(deals[own[1] + 1][:2], ("send", DEAL_))
+        last = deals[-1][2]
+        self.assertEqual(last[20:36], bytes([2, 1, 8, 1]) + bytes(12))
+
+    def test_kou_tiles_count_in_the_hand_and_are_revealed_marked(self):
+        text = write(TO_A_WIN + "reveal\n", deal=DEAL + "kou 2 2 1筒 2筒\n")
+        reveal = [g[2] for g in frames(text) if g[1] == REVEAL]
+        seats = [f[6] for f in reveal]
+        # Own first; then 13 concealed words for each other seat but the left one's 11
+        # and its two kou tiles: four frames each.
+        self.assertEqual(seats, [4] + [1] * 4 + [2] * 4 + [8] * 4)
+        left = [signed(int.from_bytes(f[8 + 2 * i:10 + 2 * i], "big"))
+                for f in reveal if f[6] == 2 for i in (3, 2, 1, 0)]
+        self.assertEqual(len([w for w in left if w]), 13)
+        self.assertEqual(left[11:13], [0x0800 | code("1筒"), 0x0800 | code("2筒")])
+        self.assertEqual(left[13:], [0, 0, 0])
+        self.assertEqual(reveal[0][8:21], bytes(13), "the own frame shows nothing")
+
+    def test_the_first_reveal_frame_carries_the_walls_next_tiles(self):
+        text = write(TO_A_WIN + "reveal 5万 9条 花1\n")
+        first = next(g[2] for g in frames(text) if g[1] == REVEAL)
+        self.assertEqual(first[16:21], bytes([code("5万"), code("9条"), 1, 0, 0]))
+
+    def test_a_flower_is_laid_out_from_the_hand_or_the_kou_row_and_replaced(self):
+        t = code
+        deal = DEAL.replace("9万 东", "9万 花4")
+        cases = [
+            ("another seat's flower from its hand, replaced with a tile sent as 0",
+             DEAL, "draw 8 花3\nflower 8 花3 7条\ndiscard 8 7条\n",
+             [("send", DRAW, frame(DRAW, 8)),
+              ("send", BUPAI, frame(BUPAI, 8, at={8: 8, 13: 3})),
+              ("send", DISCARD, frame(DISCARD, 8, (0, 0, 0, t("7条"))))]),
+            ("a flower set aside in the deal, laid out of the kou row",
+             deal + "kou last 8 花4\n", "draw 8 2万\nflower 8 花4 7条\ndiscard 8 7条\n",
+             [("send", DRAW, frame(DRAW, 8)),
+              ("send", BUPAI, frame(BUPAI, 8, at={8: 8, 12: 8, 13: 4})),
+              ("send", DISCARD, frame(DISCARD, 8, (0, 0, 0, t("7条"))))]),
+        ]
+        for what, d, turns, want in cases:
+            with self.subTest(what=what):
+                got = frames(write(turns, deal=d))[-len(want):]
+                self.assertEqual([(g[0], g[1], g[2].hex(" ")) for g in got],
+                                 [(w[0], w[1], w[2].hex(" ")) for w in want])
+        # The own replacement shows; the offer of the discard waits for it.
+        own = ("offers 5\ndraw 8 2万\ndiscard 8 2万\ndraw 1 1万\ndiscard 1 1万\ndraw 2 2万\n"
+               "discard 2 2万\ndraw 4 花5\nflower 4 花5 3万\n")
+        got = statements(write(own))[-3:]
+        self.assertEqual([(g[0], g[1], g[2].hex(" ")) for g in got],
+                         [(w[0], w[1], w[2].hex(" ")) for w in (
+                             ("send", DRAW, frame(DRAW, 4, (0, 0, 0, 5))),
+                             ("send", BUPAI, frame(BUPAI, 4, (0, 0, 0, t("3万")), {8: 4, 13: 5})),
+                             ("send", OFFER, frame(OFFER, 4, (1, 0, 0, 0), {100: 5})))])
+
+    def test_the_settlement_pays_the_winner(self):
+        def totals(turns):
+            got = frames(write(turns + "settle 300\n"))[-8:]
+            ends = {g[2][6]: int.from_bytes(g[2][16:24], "little", signed=True) for g in got[:4]}
+            results = {g[2][6]: (int.from_bytes(g[2][36:44], "little"), g[2][44],
+                                 int.from_bytes(g[2][78:86], "little")) for g in got[4:]}
+            self.assertEqual([g[1] for g in got], [HAND_END] * 4 + [SEAT_RESULT] * 4)
+            self.assertTrue(all(g[2][10:12] == sw.BASE_STAKE.to_bytes(2, "big")
+                                and g[2][15] == 1 for g in got[4:]))
+            return ends, results
+        ends, results = totals(TO_A_WIN + "reveal\n")
+        self.assertEqual(ends, {1: 300, 2: -300, 4: 0, 8: 0})
+        self.assertEqual(results[2], (300, 2, 300))
+        self.assertEqual(results[1], (300, 1, 300))
+        ends, _ = totals("draw 8 3万\nwin 8\n")
+        self.assertEqual(ends, {8: 900, 1: -300, 2: -300, 4: -300})
+
+    def test_a_click_answers_the_last_own_discard_before_the_win(self):
+        turns = ("draw 8 2万\ndiscard 8 2万\ndraw 1 1万\ndiscard 1 1万\ndraw 2 2万\n"
+                 "discard 2 2万\ndraw 4 3万\ndiscard 4 3万\ndraw 8 4万\ndiscard 8 4万\n"
+                 "draw 1 5万\ndiscard 1 5万\ndraw 2 6万\ndiscard 2 6万\ndraw 4 7万\n"
+                 "discard 4 7万\ndraw 8 8万\nwin 8\n")
+        with tempfile.TemporaryDirectory() as tmp:
+            path = Path(tmp) / "h.hand"
+            path.write_text(TABLE + "offers 2\n" + DEAL + OPENING + turns, encoding="utf-8")
+            text = sw.scenario_from_file(path, click="139 603")
+            self.assertRaises(sw.HandError, sw.scenario_from_file, path, click="139")
+        got = statements(text)
+        clicks = [i for i, g in enumerate(got) if g[0] == "control"]
+        self.assertEqual([got[i][1] for i in clicks], ["click 139 603"])
+        after = got[clicks[0] + 1:clicks[0] + 4]
+        self.assertEqual([(g[0], g[1], g[2].hex(" ")) for g in after],
+                         [(w[0], w[1], w[2].hex(" ")) for w in (
+                             ("expect", 7, frame(7, 0, (1, 0, 0, 0), token=b"\0\0")),
+                             ("expect", 2, frame(2, 0, (0, 0, 0, 0x4000), token=b"\0\0")),
+                             ("send", DISCARD, frame(DISCARD, 4, (0, 0, 0, 0x4000))))])
+        self.assertEqual(got[clicks[0] - 1][1], OFFER, "the click answers the last own offer")
+        self.assertEqual(got[clicks[0] - 2][2][14:16], bytes([0, code("7万")]))
+
+
 class Checks(unittest.TestCase):
     def assertRefused(self, text, *words):
         with self.assertRaises(sw.HandError) as cm:
@@ -334,6 +451,17 @@ class Checks(unittest.TestCase):
             ("draw 8 2万\ndiscard 8 any", "only the own seat's discard is the player's choice"),
             ("draw 8 2万\ndiscard 8 2万\ndraw 1 1万\ndiscard 1 1万\ndraw 2 2万\n"
              "discard 2 2万\ndraw 4 3万\ndiscard 4 any\npong 8", "it cannot be claimed"),
+            ("draw 8 花1\ndiscard 8 花1", "laid out with `flower`, not discarded"),
+            ("draw 8 花1\nflower 8 花1 花2", "write it as a draw"),
+            ("draw 8 2万\nflower 8 花1 3万", "seat 8 (right) holds no 花1"),
+            ("draw 8 2万\nflower 8 2万 3万", "2万 is not a bonus tile"),
+            ("draw 8 花1\nflower 8 花1 3万\ndiscard 8 3万\ndraw 1 花1", "a second 花1"),
+            ("draw 8 2万\ndiscard 8 2万\nflower 1 花1 3万", "holds 13 tiles; that turn needs 3n+2"),
+            ("reveal", "reveal follows a win"),
+            ("draw 8 2万\nwin 8\nreveal\nreveal", "revealed once"),
+            ("draw 8 2万\nwin 8\nsettle 1\nreveal", "the hand is settled"),
+            ("draw 8 2万\nwin 8\nsettle 1\ndraw 1 1万", "the hand is over"),
+            ("draw 8 2万\nwin 8\nreveal 1万 1万", "no 1万 is left in the wall"),
         ]
         for case in cases:
             turns, words = case[0], case[1:]
@@ -346,6 +474,21 @@ class Checks(unittest.TestCase):
         self.assertRefused(last_discard + "drawn\n", "seat 4 (own) must discard first")
         self.assertRefused(whole + "draw 8 东\n", "the wall is empty")
         self.assertRefused(whole + "drawn\ndraw 8 东\n", "the hand is over")
+
+    def test_kou_reports_name_tiles_dealt_by_their_frame(self):
+        cases = [
+            ("kou 1 2 6筒", "seat 2 (left) has not been dealt 6筒 by then"),
+            ("kou 2 2 1筒 9筒", "has not been dealt 9筒 by then"),
+            ("kou 2 8 1万\nkou 3 8 1万 1万 1万", "has not been dealt another 1万"),
+            ("kou 2 1 9条", "line 12 (kou)"),
+        ]
+        for kou, *words in cases:
+            with self.subTest(kou=kou):
+                self.assertRefused(TABLE + DEAL + kou + "\n" + OPENING, *words)
+        self.assertRefused(TABLE + DEAL.replace("9筒 北 北 中", "9筒 北 北 花2") + OPENING,
+                           "seat 2 (left) is dealt 花2", "set aside in a kou report")
+        # Seat 8 deals first: its round-one tiles are out before the own frame of round one.
+        write(deal=DEAL + "kou 1 8 1万\nkou 1 1 1条\n")
 
     def test_the_deal_and_the_opening_draws_hold_to_the_rules_too(self):
         self.assertRefused(TABLE + DEAL.replace("deal 1  1条 2条", "deal 1  1万 1万") + OPENING,
@@ -385,6 +528,16 @@ class Checks(unittest.TestCase):
             (TABLE + DEAL + "drawn 4\n", "line 12:", "drawn takes nothing"),
             (TABLE + DEAL + "offers\n", "line 12:", "offers takes 1 value"),
             (TABLE.replace("pace 300", "offers soon"), "line 6:", "offers: not a number"),
+            (TABLE + DEAL + OPENING + "kou 1 2 1筒\n", "line 16:", "before the first turn"),
+            (TABLE + DEAL + "kou 1 4 2条\n", "line 12:", "the player's choice"),
+            (TABLE + DEAL + "kou 4 2 1筒\n", "line 12:", "1, 2, 3 or last"),
+            (TABLE + DEAL + "kou 1 2\n", "line 12:", "write kou ROUND SEAT TILE"),
+            (TABLE + DEAL + "kou 2 2 1筒\nkou 2 2 2筒\n", "line 13:", "reported twice"),
+            (TABLE + DEAL + "kou-offer last 2\n", "line 12:", "rounds 1..3"),
+            (TABLE + DEAL + "kou-offer 1 5\n", "line 12:", "limit must lie in 1..4"),
+            (TABLE + DEAL + "kou-offer 1 2\nkou-offer 1 1\n", "line 13:", "offered twice"),
+            (TABLE + DEAL + "reveal 1万 1万 1万 1万 1万 1万\n", "line 12:", "at most 5"),
+            (TABLE + DEAL + "settle\n", "line 12:", "write settle AMOUNT"),
         ]
         for case in cases:
             text, words = case[0], case[1:]
@@ -401,7 +554,11 @@ class Checks(unittest.TestCase):
             with self.subTest(name=name):
                 self.assertEqual(sw.tile_code(name), value)
                 self.assertEqual(sw.tile_code(sw.tile_name(value)), value)
-        for bad in ("0万", "5", "万5", "春", "1z"):
+        for name, value in (("花1", 0x01), ("花9", 0x09)):
+            with self.subTest(name=name):
+                self.assertEqual(sw.tile_code(name), value)
+                self.assertEqual(sw.tile_name(value), name)
+        for bad in ("0万", "5", "万5", "春", "1z", "花0", "花"):
             with self.subTest(bad=bad):
                 self.assertRaises(sw.HandError, sw.tile_code, bad)
 
