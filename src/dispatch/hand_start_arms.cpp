@@ -1,6 +1,6 @@
 // The arms of a hand's start (instruction 4: the held props frames sent, the walls built,
 // the dealer marked, the dice rolled and the wall broken, the multiple displays) and of a
-// running hand's header for a joining client (instruction 41).
+// running hand's header for a joining client, with the wall start it restores (instruction 41).
 #include <string>
 
 #include "dispatch/arms.h"
@@ -84,6 +84,22 @@ void ShowWealthMultiple() {
   if (shown) g_wealthText = f.lbwealth.Caption();
   f.Imgwealth.SetVisible(shown);
   f.lbwealth.SetVisible(shown);
+}
+
+// The wall start of the restored hand from its dealer and dice, as the spectator seating
+// finds it; the table snapshot lays its tiles from there.
+void RestoreWallStart() {
+  constexpr Long kSlots = 146;
+  const auto nonNegative = [](Long a, Long m) { return ((a % m) + m) % m; };
+  for (Integer q = 0; q < kSeats; ++q) {
+    if (custom(q).seat != g_restoreDealer) continue;
+    const Long d0 = g_restoreDice(0);
+    const Long d1 = g_restoreDice(1);
+    g_wallHead = static_cast<Integer>(
+        nonNegative((nonNegative(q + 13 - d0, kSeats) * 17 + d0 + d1) * 2, kSlots));
+    g_wallTail = static_cast<Integer>((g_wallHead + 144) % kSlots);
+    return;
+  }
 }
 
 void ShowDealerAndResetClaims() {
@@ -178,4 +194,8 @@ void OnHandRestore(InstrRecord& info) {
   g_wildArg = info.value(3);
   g_restoreDice(0) = info.value(0);
   g_restoreDice(1) = info.value(1);
+  // Mended: only the spectator seating set the wall start, so a player reconnecting in
+  // the same run rebuilt the wall from a head the hand's draws had already moved (and a
+  // fresh client from 0); the player's table now starts from the same place.
+  RestoreWallStart();
 }

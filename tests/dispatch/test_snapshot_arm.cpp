@@ -1,0 +1,524 @@
+// The table snapshot (instruction 40) after a running hand's header (instruction 41): the
+// four frames and their counters, each seat's single, melded and concealed tiles, the
+// completion (wild tile, tail, wall, face-up wall tile, head), the snapshot's melds where
+// the claims look for them, and a second snapshot after a reconnect in the same run.
+#include <gtest/gtest.h>
+
+#include <initializer_list>
+#include <set>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "apply/apply_operation.h"
+#include "platform/failure.h"
+#include "services/codes.h"
+#include "services/wall.h"
+#include "state/link_state.h"
+#include "state/main_form.h"
+#include "state/table_state.h"
+#include "support/dispatch_fixture.h"
+#include "support/hand_fixture.h"
+
+namespace {
+
+constexpr int kDealer = kRightSeat;
+
+// One seat's snapshot frame: its discards, head and tail counts and tile words (exposed
+// codes with kind &H20, concealed ones with &H10) from byte 16 on.
+Frame Snap(int seat, std::initializer_list<int> exposed = {},
+           std::initializer_list<int> concealed = {}, int head = 0, int tail = 0,
+           int discards = 0) {
+  Frame f(40);
+  f.Seat(seat).Extra(discards).Value(1, head).Value(3, tail);
+  int offset = kBodyOffset;
+  for (int code : exposed) {
+    f.At(offset++, 0x20);
+    f.At(offset++, code);
+  }
+  for (int code : concealed) {
+    f.At(offset++, 0x10);
+    f.At(offset++, code);
+  }
+  return f;
+}
+
+std::string Face(Integer index) {
+  return TilePicture(index);
+}
+
+class Snapshot : public DispatchTest {
+ protected:
+  void SetUp() override {
+    DispatchTest::SetUp();
+    for (int rel = 0; rel <= 3; ++rel)
+      custom(rel).seat = kSeatBits[rel];
+    P().windows.insert("hall");
+    g_hallCaption = "hall";
+    Restore();
+  }
+  // A running hand's header: dealer right, dice 3 and 4, the wild tile and the indicator.
+  static void Restore(int wild = 0x47, int indicator = 0x46) {
+    Dispatch(Frame(41).Seat(kDealer).Value(0, 3).Value(1, 4).Value(2, wild).Value(3, indicator));
+  }
+  static plat::Image& Pic(Integer slot) { return MainForm().MJ_Image(slot); }
+  static std::set<Integer> VisibleSlots() {
+    std::set<Integer> out;
+    for (Integer v = 0; v <= 145; ++v)
+      if (Pic(v).Visible()) out.insert(v);
+    return out;
+  }
+  // Every slot of the wall from first to last in ring order.
+  static std::set<Integer> Ring(Integer first, Integer last) {
+    std::set<Integer> out;
+    for (Integer v = first;; v = static_cast<Integer>((v + 1) % 146)) {
+      out.insert(v);
+      if (v == last) break;
+    }
+    return out;
+  }
+  static Frame Empty(int rel, int head = 0, int tail = 0, int discards = 0) {
+    return Snap(kSeatBits[rel], {}, {}, head, tail, discards);
+  }
+};
+
+// ---- frames and counters
+
+TEST_F(Snapshot, FramesWithoutTilesStillCountAndJoinTheHeadAndTailCounts) {
+  const int heads[4] = {30, 42, 37, 0};
+  const int tails[4] = {5, 3, 9, 4};
+  const int discards[4] = {6, 5, 0, 7};
+  for (int rel = 0; rel <= 3; ++rel) {
+    // Kinds other than exposed and concealed carry no tile.
+    Frame f = Empty(rel, heads[rel], tails[rel], discards[rel]);
+    f.Bytes(kBodyOffset, {0x30, 0x21, 0x00, 0x22, 0xF0, 0x23});
+    Dispatch(f);
+    EXPECT_EQ(g_startStep, rel == 3 ? 0 : rel + 1);
+    EXPECT_EQ(g_sideLayNum(rel), discards[rel]);
+    EXPECT_EQ(Rinfo.seat, rel);
+  }
+  EXPECT_EQ(g_sideLayLimit, 42);
+  EXPECT_EQ(g_sideTailNum, 3);
+  EXPECT_EQ(g_bSideReady, -1);
+  for (int rel = 0; rel <= 3; ++rel) {
+    EXPECT_EQ(custom(rel).sum, 0);
+    EXPECT_EQ(custom(rel).handStart, 4);
+  }
+}
+
+TEST_F(Snapshot, OnlyTheHighNibbleOfAWordsKindCounts) {
+  Dispatch(Frame(Snap(kOppositeSeat))
+               .Bytes(kBodyOffset, {0x21, 0x81, 0x1F, 0x82, 0x30, 0x83, 0x00, 0x84, 0x2F, 0x89}));
+  const HandInfo& hand = custom(2);
+  EXPECT_EQ(hand.handStart, 6);
+  EXPECT_EQ(hand.meldEnd, 6);
+  EXPECT_EQ(hand.mj(2).pai, 0x81);
+  EXPECT_EQ(hand.mj(3).pai, 0x89);
+  EXPECT_EQ(hand.sum, 1);
+  EXPECT_EQ(hand.mj(6).pai, 0x82);
+  EXPECT_EQ(g_sideLayCount, 3);
+}
+
+TEST_F(Snapshot, SlotsRunOnFromTheHeadRoundTheRing) {
+  g_wallHead = 140;
+  Dispatch(Snap(kLeftSeat, {}, {0x11, 0x12, 0x13, 0x14, 0x15}));
+  Dispatch(Snap(kOppositeSeat, {0x21, 0x22}));
+  EXPECT_EQ(custom(1).mj(8).image, 144);
+  EXPECT_EQ(custom(2).mj(2).image, 145);
+  EXPECT_EQ(custom(2).mj(3).image, 0);
+  EXPECT_EQ(g_sideLayCount, 7);
+}
+
+TEST_F(Snapshot, TheOwnSeatsFrameStopsShowingTheWatchedTiles) {
+  for (int rel = 0; rel <= 3; ++rel) {
+    Restore();
+    Detail(0).tilesShown = 1;
+    Dispatch(Empty(rel));
+    EXPECT_EQ(Detail(0).tilesShown, rel == 0 ? 0 : 1) << rel;
+  }
+}
+
+TEST_F(Snapshot, ItCompletesOnlyWhenTheHandsHeaderResetTheSharedCounter) {
+  // The names and details of a joining client count in the same counter.
+  g_startStep = 2;
+  Dispatch(Empty(0));
+  Dispatch(Empty(1));
+  EXPECT_EQ(g_startStep, 0);
+  EXPECT_EQ(g_bSideReady, -1);
+
+  g_bSideReady = 0;
+  g_startStep = 2;
+  Restore();
+  for (int rel = 0; rel <= 2; ++rel)
+    Dispatch(Empty(rel));
+  EXPECT_EQ(g_startStep, 3);
+  EXPECT_EQ(g_bSideReady, 0);
+  Dispatch(Empty(3));
+  EXPECT_EQ(g_startStep, 0);
+  EXPECT_EQ(g_bSideReady, -1);
+}
+
+// ---- a seat's tiles
+
+TEST_F(Snapshot, SingleRedDragonsStandStackedAtTheHandOrigin) {
+  for (int wild : {0x47, 0x15}) {
+    Restore(wild);
+    g_wallHead = 10;
+    const HandInfo& own = custom(0);
+    const double hx = own.handX, hy = own.handY;
+    Dispatch(Snap(kOwnSeat, {0x15, 0x15, 0x23}));
+    EXPECT_EQ(g_seatTab8(0, 0), 10) << wild;
+    EXPECT_EQ(g_seatTab8(0, 1), 11) << wild;
+    EXPECT_EQ(own.stackNum1, 2) << wild;
+    EXPECT_EQ(own.stackNum2, 0) << wild;
+    EXPECT_DOUBLE_EQ(Pic(10).Left(), hx);
+    EXPECT_DOUBLE_EQ(Pic(10).Top(), hy);
+    EXPECT_DOUBLE_EQ(Pic(11).Left(), hx);
+    EXPECT_DOUBLE_EQ(Pic(11).Top(), hy - 18);
+    EXPECT_EQ(PictureOf(Pic(11)), Face(4));
+    // The third entry is the only meld tile.
+    EXPECT_EQ(own.handStart, 5) << wild;
+    EXPECT_EQ(own.meldEnd, 4) << wild;
+    EXPECT_EQ(own.mj(1).pai, 0x23) << wild;
+    EXPECT_EQ(own.mj(1).image, 12) << wild;
+  }
+}
+
+TEST_F(Snapshot, SingleWildTilesStandBesideTheRedDragons) {
+  Restore(0x47);
+  g_wallHead = 30;
+  Dispatch(Snap(kOwnSeat, {0x47, 0x47}));
+  const HandInfo& own = custom(0);
+  EXPECT_EQ(own.stackNum2, 2);
+  EXPECT_EQ(g_seatTab8(0, 4), 30);
+  EXPECT_EQ(g_seatTab8(0, 5), 31);
+  EXPECT_DOUBLE_EQ(Pic(31).Left(), own.handX + 45 - 2);
+  EXPECT_DOUBLE_EQ(Pic(31).Top(), own.handY - 18);
+  EXPECT_EQ(PictureOf(Pic(31)), Face(9 * 2 + 6));
+  Dispatch(Snap(kRightSeat, {0x47}));
+  EXPECT_DOUBLE_EQ(Pic(32).Left(), custom(3).handX - 15);
+  EXPECT_DOUBLE_EQ(Pic(32).Top(), custom(3).handY - (35 - 17));
+  EXPECT_EQ(PictureOf(Pic(32)), Face(36 * 3 + 9 * 2 + 6));
+  EXPECT_EQ(own.meldEnd, 3);
+}
+
+TEST_F(Snapshot, AKongLaysItsFourthTileOnTheMiddleOneAndCountsThreeSlots) {
+  struct Case {
+    Integer head;
+    Integer middle;  // the picture the fourth tile lies on
+  };
+  for (const Case c : {Case{20, 21}, Case{143, 144}, Case{144, 145}}) {
+    Restore();
+    g_wallHead = c.head;
+    Dispatch(Snap(kOppositeSeat, {0x42, 0x42, 0x42, 0x42}));
+    const HandInfo& hand = custom(2);
+    const Integer fourth = static_cast<Integer>((c.head + 3) % 146);
+    for (int j = 2; j <= 5; ++j)
+      EXPECT_EQ(hand.mj(j).typ, TYP_PENG) << c.head << " " << j;
+    EXPECT_EQ(hand.meldEnd, 7) << c.head;
+    EXPECT_EQ(hand.handStart, 8) << c.head;
+    EXPECT_DOUBLE_EQ(Pic(fourth).Left(), Pic(c.middle).Left()) << c.head;
+    EXPECT_DOUBLE_EQ(Pic(fourth).Top(), Pic(c.middle).Top() - 17) << c.head;
+    EXPECT_GT(Depth(fourth), Depth(c.middle)) << c.head;
+    EXPECT_GT(Depth(fourth), Depth(static_cast<Integer>((c.head + 2) % 146))) << c.head;
+    // The three stand side by side towards the left of the opposite seat.
+    const Integer first = c.head;
+    EXPECT_DOUBLE_EQ(Pic(first).Left() - Pic(c.middle).Left(), 34) << c.head;
+  }
+}
+
+TEST_F(Snapshot, AChowStandsInARowAndKeepsItsEmptyKind) {
+  g_wallHead = 50;
+  Dispatch(Snap(kLeftSeat, {0x23, 0x21, 0x22}));
+  const HandInfo& hand = custom(1);
+  for (int j = 2; j <= 4; ++j) {
+    EXPECT_EQ(hand.mj(j).typ, TYP_EMPTY) << j;
+    EXPECT_EQ(hand.mj(j).pai, 0x21 + j - 2) << j;
+    EXPECT_EQ(hand.mj(j).image, 50 + j - 2) << j;
+  }
+  EXPECT_DOUBLE_EQ(Pic(51).Left() - Pic(50).Left(), -5);
+  EXPECT_DOUBLE_EQ(Pic(51).Top() - Pic(50).Top(), 35 - 17);
+}
+
+TEST_F(Snapshot, ConcealedTilesStandAsBacksInEveryMode) {
+  struct Case {
+    int rel;
+    Integer back;
+  };
+  for (Integer watch : {FALSE16, TRUE16}) {
+    for (const Case c : {Case{0, 7}, Case{1, 43}, Case{2, 79}, Case{3, 115}}) {
+      Restore();
+      g_bWatch = watch;
+      g_wallHead = 60;
+      Dispatch(
+          Snap(kSeatBits[c.rel], {},
+               {0x11, 0x12, 0x13, 0x21, 0x22, 0x23, 0x41, 0x42, 0x43, 0x81, 0x82, 0x83, 0x84}));
+      const HandInfo& hand = custom(c.rel);
+      EXPECT_EQ(hand.sum, 13) << c.rel;
+      for (Integer v = 60; v <= 72; ++v) {
+        EXPECT_EQ(PictureOf(Pic(v)), Face(c.back)) << c.rel << " " << v;
+        EXPECT_TRUE(Pic(v).Visible()) << c.rel << " " << v;
+      }
+      EXPECT_EQ(hand.mj(16).pai, 0x84) << c.rel;
+      EXPECT_EQ(hand.mj(16).image, 72) << c.rel;
+      EXPECT_EQ(g_paiWidth(c.rel), c.rel == 0 ? 48 : c.rel == 2 ? 36 : 35);
+    }
+    g_bWatch = FALSE16;
+  }
+  const HandInfo& right = custom(3);
+  EXPECT_DOUBLE_EQ(Pic(72).Top(), right.handY - (right.handStart + 13) * 35 * 0.5);
+  // The right seat's later tiles lie under the earlier ones.
+  EXPECT_LT(Depth(72), Depth(71));
+}
+
+TEST_F(Snapshot, TilesBeyondTheModelTakeTheFaultPath) {
+  struct Case {
+    const char* what;
+    std::vector<Frame> frames;
+  };
+  const Case cases[] = {
+      {"15 concealed tiles",
+       {Snap(kLeftSeat, {}, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15})}},
+      {"a fifth red dragon", {Snap(kLeftSeat, {0x15, 0x15, 0x15, 0x15, 0x15})}},
+      {"a fifth wild tile", {Snap(kOwnSeat, {0x47, 0x47, 0x47}), Snap(kOwnSeat, {0x47, 0x47})}},
+      // A seat's frame received twice is laid twice, past the record's 31 entries.
+      {"a seat laid twice",
+       {Snap(kLeftSeat, {}, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14}),
+        Snap(kLeftSeat, {}, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14})}},
+  };
+  for (const Case& c : cases) {
+    Restore();
+    const std::size_t last = c.frames.size() - 1;
+    for (std::size_t i = 0; i < last; ++i)
+      Dispatch(c.frames[i]);
+    EXPECT_THROW(Dispatch(c.frames[last]), plat::ProgramEnded) << c.what;
+  }
+}
+
+// ---- the snapshot's melds and the claims
+
+TEST_F(Snapshot, ItsPongsLieWhereAnAddedKongLooksForThem) {
+  const int pongs[4] = {0x21, 0x42, 0x13, 0x89};
+  for (int rel = 0; rel <= 3; ++rel) {
+    const int p = pongs[rel];
+    Dispatch(Snap(kSeatBits[rel], {0x81, 0x82, 0x83, p, p, p}, {0x11, 0x12}));
+  }
+  for (int rel = 0; rel <= 3; ++rel) {
+    const HandInfo& hand = custom(rel);
+    // The added kong searches the own meld area from slot 1, another seat's from slot 2, up
+    // to meldEnd - 3; a claim writes from meldEnd - 2 on.
+    const int from = rel == 0 ? 1 : 2;
+    int found = -1;
+    for (int i = from; i <= hand.meldEnd - 3 && found < 0; ++i)
+      if (hand.mj(i).pai == pongs[rel] && hand.mj(i).typ == TYP_PENG) found = i;
+    ASSERT_EQ(found, from + 3) << rel;
+    EXPECT_EQ(hand.meldEnd - 2, from + 6) << rel;
+    for (int j = 0; j <= 2; ++j) {
+      EXPECT_EQ(hand.mj(found + j).typ, TYP_PENG) << rel;
+      EXPECT_TRUE(Pic(hand.mj(found + j).image).Visible()) << rel;
+    }
+    // The chow before it keeps its records.
+    for (int j = 0; j <= 2; ++j)
+      EXPECT_EQ(hand.mj(from + j).pai, 0x81 + j) << rel;
+  }
+}
+
+TEST_F(Snapshot, AClaimAfterTheSnapshotLaysItsMeldNextToTheSnapshotsOne) {
+  for (Byte seat : {kLeftSeat, kOppositeSeat, kRightSeat}) {
+    Restore();
+    const Integer rel = RelativeSeat(seat);
+    Dispatch(Snap(seat, {0x42, 0x42, 0x42}, {0x23, 0x24, 0x11, 0x12}));
+    const HandInfo& hand = custom(rel);
+    const std::vector<PaiInfo> pong = {hand.mj(2), hand.mj(3), hand.mj(4)};
+    const plat::Image& p0 = Pic(pong[0].image);
+    const plat::Image& p1 = Pic(pong[1].image);
+    const plat::Image& p2 = Pic(pong[2].image);
+    const double stepX = p1.Left() - p0.Left();
+    const double stepY = p1.Top() - p0.Top();
+
+    g_curPai = 0x25;
+    g_curPaiImage = 100;
+    plat::Bounded<Integer, 0, 2> tiles;
+    tiles(0) = 0x23;
+    tiles(1) = 0x24;
+    tiles(2) = 0x25;
+    Integer split = 2;
+    ApplyOperation(OP_CHI, seat, tiles, split);
+
+    for (int j = 0; j <= 2; ++j)
+      EXPECT_EQ(hand.mj(2 + j), pong[static_cast<std::size_t>(j)]) << rel << " " << j;
+    EXPECT_EQ(hand.meldEnd, 10) << rel;
+    for (int j = 5; j <= 7; ++j)
+      EXPECT_EQ(hand.mj(j).typ, TYP_CHI) << rel << " " << j;
+    // One row: the chow's first tile stands one step on from the pong's last.
+    const plat::Image& c0 = Pic(hand.mj(5).image);
+    EXPECT_DOUBLE_EQ(c0.Left() - p2.Left(), stepX) << rel;
+    EXPECT_DOUBLE_EQ(c0.Top() - p2.Top(), stepY) << rel;
+  }
+}
+
+// ---- completion
+
+TEST_F(Snapshot, TheTailMovesByTheParityOfItsCountAndWrapsRoundTheRing) {
+  struct Case {
+    Integer tail, count;
+    Integer moved;
+    Integer shown, hidden;  // -1 = none
+  };
+  const Case cases[] = {
+      {120, 3, 124, 125, -1}, {120, 4, 121, -1, 120}, {120, 0, 117, -1, 116}, {141, 3, 145, 0, -1},
+      {1, 0, 144, -1, 143},   {3, 0, 0, -1, 145},     {144, 1, 0, 1, -1},
+  };
+  for (const Case& c : cases) {
+    Restore();
+    g_wallHead = 60;
+    g_wallTail = c.tail;
+    for (int rel = 0; rel <= 3; ++rel)
+      Dispatch(Empty(rel, 0, c.count));
+    EXPECT_EQ(g_wallTail, c.moved) << c.tail << " " << c.count;
+    if (c.shown >= 0) {
+      EXPECT_TRUE(Pic(c.shown).Visible()) << c.tail;
+      const std::string back = Face(static_cast<Integer>(8 + 36 * (c.shown / 34)));
+      EXPECT_EQ(PictureOf(Pic(c.shown)), back) << c.tail;
+    }
+    if (c.hidden >= 0) {
+      EXPECT_FALSE(Pic(c.hidden).Visible()) << c.tail;
+    }
+  }
+}
+
+TEST_F(Snapshot, TheWallRunsFromThePassedHeadToTheTail) {
+  struct Case {
+    Integer head, limit, tail;  // the tail as moved by a count of 3
+    std::set<Integer> wall;     // the slot after the odd tail included
+    Integer newHead;
+  };
+  const Case cases[] = {
+      {20, 60, 130, Ring(80, 131), 80},
+      {120, 20, 30, Ring(140, 31), 140},
+      {50, 10, 60, Ring(60, 61), 60},
+  };
+  for (const Case& c : cases) {
+    Restore();
+    g_wallHead = c.head;
+    g_wallTail = static_cast<Integer>(c.tail - 4);
+    for (int rel = 0; rel <= 3; ++rel)
+      Dispatch(Empty(rel, rel == 2 ? c.limit : 0, 3));
+    // The face-up wall tile takes the first slot from the old head.
+    std::set<Integer> expected = c.wall;
+    expected.insert(c.head);
+    EXPECT_EQ(VisibleSlots(), expected) << c.head;
+    for (Integer v : c.wall) {
+      const std::string back = v >= 136 ? "" : Face(static_cast<Integer>(8 + 36 * (v / 34)));
+      EXPECT_EQ(PictureOf(Pic(v)), back) << c.head << " " << v;
+    }
+    EXPECT_EQ(g_wallHead, c.newHead) << c.head;
+    EXPECT_EQ(g_wildWallImage, c.head);
+    EXPECT_EQ(g_sideLayCount, 1);
+    EXPECT_EQ(g_bSideReady, -1);
+  }
+}
+
+TEST_F(Snapshot, TheWildTileShowsInItsFrameOnlyWhenThereIsOne) {
+  struct Case {
+    int wild;
+    bool shown;
+  };
+  for (const Case c : {Case{0x47, true}, Case{0x15, true}, Case{-1, false}, Case{0, false}}) {
+    Restore(c.wild);
+    g_wildPai = c.wild;  // the header carries the low byte only
+    MainForm().VX_Image.SetVisible(true);
+    MainForm().VX_Image.SetPicture(nullptr);
+    for (int rel = 0; rel <= 3; ++rel)
+      Dispatch(Empty(rel));
+    EXPECT_EQ(MainForm().VX_Image.Visible(), c.shown) << c.wild;
+    if (c.shown) {
+      const auto suit = static_cast<Byte>((c.wild >> 4) & 15);
+      EXPECT_EQ(PictureOf(MainForm().VX_Image),
+                Face(static_cast<Integer>(144 + 9 * BitIndex(suit) + (c.wild & 15) - 1)));
+    } else {
+      EXPECT_EQ(PictureOf(MainForm().VX_Image), "") << c.wild;
+    }
+  }
+}
+
+TEST_F(Snapshot, TheIndicatorLiesFaceUpOnTheMovedTail) {
+  g_wallHead = 30;
+  g_wallTail = 116;
+  for (int rel = 0; rel <= 3; ++rel)
+    Dispatch(Snap(kSeatBits[rel], {}, {0x11, 0x12}, 20, 4));
+  // Eight concealed tiles from slot 30, then the indicator; the tail moved to 117.
+  EXPECT_EQ(g_wildWallImage, 38);
+  EXPECT_EQ(PictureOf(Pic(38)), Face(36 * 3 + 9 * 2 + 5));
+  EXPECT_DOUBLE_EQ(Pic(38).Left(), Pic(117).Left());
+  EXPECT_DOUBLE_EQ(Pic(38).Top(), Pic(117).Top() - 20);
+  EXPECT_EQ(g_wallHead, 50);
+}
+
+// ---- a reconnect in the same run
+
+TEST_F(Snapshot, TheHandsHeaderRestoresTheWallStartFromDealerAndDice) {
+  struct Case {
+    int dealer, d0, d1;
+    Integer head, tail;
+  };
+  // Dealer right (rel 3) with 3 and 4: side (3 + 13 - 3) Mod 4 = 1, (17 + 7) * 2 = 48.
+  const Case cases[] = {{kRightSeat, 3, 4, 48, 46},
+                        {kOwnSeat, 3, 4, 82, 80},
+                        {kLeftSeat, 6, 6, 24, 22},
+                        {kOwnSeat, 6, 6, 126, 124}};
+  for (const Case& c : cases) {
+    g_wallHead = 7;
+    g_wallTail = 9;
+    Dispatch(Frame(41).Seat(c.dealer).Value(0, c.d0).Value(1, c.d1).Value(2, 0x47).Value(3, 0x46));
+    EXPECT_EQ(g_wallHead, c.head) << c.dealer;
+    EXPECT_EQ(g_wallTail, c.tail) << c.dealer;
+  }
+  // A dealer at no seat of the table leaves the wall start alone.
+  g_wallHead = 7;
+  g_wallTail = 9;
+  custom(3).seat = 0;
+  Dispatch(Frame(41).Seat(kRightSeat).Value(0, 3).Value(1, 4));
+  EXPECT_EQ(g_wallHead, 7);
+  EXPECT_EQ(g_wallTail, 9);
+}
+
+TEST_F(Snapshot, AReconnectAfterADozenDrawsRebuildsTheSameTable) {
+  const std::vector<Frame> frames = {
+      Snap(kRightSeat, {0x89, 0x89, 0x89}, {0, 0, 0, 0, 0, 0, 0, 0, 0, 0}, 60, 0, 4),
+      Snap(kOwnSeat, {},
+           {0x47, 0x43, 0x29, 0x27, 0x85, 0x84, 0x17, 0x46, 0x13, 0x42, 0x83, 0x44, 0x27}, 60, 0,
+           4),
+      Snap(kLeftSeat, {}, {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}, 60, 0, 4),
+      Snap(kOppositeSeat, {}, {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}, 60, 0, 3),
+  };
+  auto table = [] {
+    std::vector<std::tuple<bool, std::string, double, double>> out;
+    for (Integer v = 0; v <= 145; ++v)
+      out.emplace_back(Pic(v).Visible(), PictureOf(Pic(v)), Pic(v).Left(), Pic(v).Top());
+    return out;
+  };
+  for (const Frame& f : frames)
+    Dispatch(f);
+  const auto first = table();
+  const std::vector<HandInfo> hands = {custom(0), custom(1), custom(2), custom(3)};
+  const Integer head = g_wallHead, tail = g_wallTail, indicator = g_wildWallImage;
+
+  // Play goes on: a dozen draws from the head and two from the tail.
+  for (int i = 0; i < 12; ++i)
+    NextWallHead();
+  NextWallTail();
+  NextWallTail();
+  Restore();
+  for (const Frame& f : frames)
+    Dispatch(f);
+
+  EXPECT_EQ(table(), first);
+  for (int rel = 0; rel <= 3; ++rel)
+    EXPECT_EQ(custom(rel), hands[static_cast<std::size_t>(rel)]) << rel;
+  EXPECT_EQ(g_wallHead, head);
+  EXPECT_EQ(g_wallTail, tail);
+  EXPECT_EQ(g_wildWallImage, indicator);
+}
+
+}  // namespace
