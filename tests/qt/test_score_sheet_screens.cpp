@@ -1,0 +1,180 @@
+// The score sheet of a won hand and the claimed winning tile on the screen at both sizes:
+// the sheet written from a result table over the table, and the winner's revealed hand with
+// the discard it won on laid beside it, for the left, opposite and right winners. Grabbed
+// to <build>/screens/won_sheet_<width>.png and won_tile_<seat>_<width>.png.
+#include <stdlib.h>
+
+#include <QImage>
+#include <QPainter>
+#include <string>
+#include <vector>
+
+#include "platform/bounded.h"
+#include "play/discard.h"
+#include "play/turn.h"
+#include "qt_fixture.h"
+#include "results/hand_records.h"
+#include "results/hu_types.h"
+#include "results/result_forms.h"
+#include "results/score_sheet.h"
+#include "results/won_hand_results.h"
+#include "screen_pixels.h"
+#include "services/pictures.h"
+#include "services/sound.h"
+#include "state/link_state.h"
+#include "state/main_form.h"
+#include "state/table_state.h"
+#include "support/temp_dir.h"
+#include "table_screen.h"
+
+namespace {
+
+constexpr Byte kOwn = 4, kLeft = 2, kOpposite = 1, kRight = 8;
+constexpr Byte kBits[4] = {kOwn, kLeft, kOpposite, kRight};
+
+class SheetScreens : public QtTest, public ::testing::WithParamInterface<Screen> {
+ protected:
+  void SetUp() override {
+    QtTest::SetUp();
+    setenv("TARMJ_DATA_DIR", data_.Path().c_str(), 1);
+    ForgetHandRecordFile();
+    MainFormT& f = LayOutScreen(GetParam());
+    SeatTheTable();
+    StartDealtWall();
+    f.Show();
+  }
+  void TearDown() override {
+    ForgetHandRecordFile();
+    unsetenv("TARMJ_DATA_DIR");
+    QtTest::TearDown();
+  }
+  // The main window with the sheet painted over it where it stands.
+  QImage GrabWithSheet(const std::string& name) {
+    P().Pump(30);
+    Score& score = plat::TheForm<Score>();
+    QImage shot = WindowOf(MainForm())->grab().toImage();
+    const double tw = plat::kTwipsPerPixel;
+    const QPoint at(static_cast<int>((score.Left() - MainForm().Left()) / tw),
+                    static_cast<int>((score.Top() - MainForm().Top()) / tw));
+    {
+      QPainter p(&shot);
+      p.drawImage(at, WindowOf(score)->grab().toImage());
+    }
+    SaveShot(shot, name + "_" + std::to_string(GetParam().width));
+    return shot;
+  }
+  static void Tiles(Byte seat, Byte n, std::vector<Integer> codes = {}) {
+    plat::Bounded<Integer, 0, 3> tiles;
+    for (std::size_t i = 0; i < codes.size(); ++i)
+      tiles(static_cast<long>(n == 1 ? 3 : i)) = codes[i];
+    WireFrame frame;
+    NextTurn(seat, n, tiles, frame);
+  }
+  // Three deal rounds and a draw for each seat from the right seat, the dealer.
+  static void Deal() {
+    const std::vector<Integer> own = {0x45, 0x12, 0x89, 0x21};
+    for (int round = 0; round < 3; ++round) {
+      for (Byte seat : {kRight, kOpposite, kLeft, kOwn})
+        seat == kOwn ? Tiles(seat, 4, own) : Tiles(seat, 4);
+    }
+    for (Byte seat : {kRight, kOpposite, kLeft, kOwn})
+      Tiles(seat, 1, {seat == kOwn ? Integer{0x46} : Integer{0}});
+  }
+  // The winner's row turned face up at the revealed size, as the hand's end shows it.
+  static void RevealRow(Integer w) {
+    static const Integer kRow[13] = {0x41, 0x41, 0x41, 0x85, 0x85, 0x85, 0x23,
+                                     0x24, 0x25, 0x16, 0x16, 0x16, 0x15};
+    static constexpr double kWidth[4] = {48, 45, 36, 45};
+    static constexpr double kHeight[4] = {60, 35, 39, 35};
+    HandInfo& hand = custom(w);
+    ASSERT_EQ(hand.sum, 13);
+    for (Integer i = 0; i < 13; ++i) {
+      PaiInfo& slot = hand.mj(hand.handStart + i);
+      slot.pai = kRow[i];
+      g_revealPai(w, i) = kRow[i];
+      ShowPaiPicture(slot.image, PaiPictureIndex(kRow[i], w));
+      plat::Image& p = MainForm().MJ_Image(slot.image);
+      p.Move(p.Left(), p.Top(), RoundToInteger(kWidth[w] * double{g_scaleX}),
+             RoundToInteger(kHeight[w] * double{g_scaleY}));
+    }
+  }
+
+  TempDir data_{"tarmj-sheet-screens"};
+};
+
+TEST_P(SheetScreens, TheSheetOfAWonHandStandsInFourAlignedColumns) {
+  MainFormT& f = MainForm();
+  const char* names[] = {"东方不败", "Player_2", "小李飞刀", "麻将高手"};
+  for (Integer k = 0; k <= 3; ++k) {
+    g_juPlayer(k).name = names[k];
+    g_juPlayer(k).picIndex = std::to_string(3 * k + 2);
+    f.Cash(k).SetCaption("2000金币");
+    Detail(k).ucoin = 2000;
+  }
+  g_juNum = 1;
+  FillWonHand();
+  g_rate = 10;
+  g_rateText = "赢家抽水";
+  g_diceMultiple = 2;
+  f.lblDifen.SetCaption("2");
+  ShowScore();
+  Score& score = plat::TheForm<Score>();
+  ASSERT_TRUE(score.Visible());
+  const QImage shot = GrabWithSheet("won_sheet");
+  EXPECT_EQ(shot.size(), QSize(GetParam().width, GetParam().height));
+  // Each list and each final line shows text; the "====" line stands on one row in all.
+  for (Integer s = 0; s <= 3; ++s) {
+    SCOPED_TRACE(s);
+    const plat::RectPx r = score.State(s).AbsoluteRectPx();
+    EXPECT_GT(r.w, 0);
+    EXPECT_EQ(score.State(s).List(20), "====================");
+    EXPECT_FALSE(score.State(s + 4).List(0).empty());
+  }
+  EXPECT_TRUE(f.Number.Visible());
+  EXPECT_EQ(f.Number.Caption(), "15");
+}
+
+TEST_P(SheetScreens, TheClaimedTileLiesBesideTheLeftOppositeAndRightWinners) {
+  for (Integer w = 1; w <= 3; ++w) {
+    SCOPED_TRACE(w);
+    StartDealtWall();
+    Deal();
+    RevealRow(w);
+    // Another seat than the own and the winner's discards 红中, and the winner wins on it.
+    const Byte discarder = kBits[w == 3 ? 1 : w + 1];
+    Tiles(discarder, 1);
+    ShowDiscard(discarder, 0x15, g_curPaiImage);
+    g_resultTab = {};
+    g_resultTab(w, 8) = 1;
+    g_huSeat = w;
+    for (Integer s = 0; s <= 7; ++s)
+      plat::TheForm<Score>().State(s).Clear();
+    ShowHuTypes();
+    P().Pump(30);
+    const QImage shot = GrabShot(WindowOf(MainForm()), GetParam(), "won_tile_" + std::to_string(w));
+
+    const plat::Image& tile = MainForm().MJ_Image(g_curPaiImage);
+    const HandInfo& hand = custom(w);
+    const plat::Image& last = MainForm().MJ_Image(hand.mj(hand.handStart + 12).image);
+    const QRect t = plat::SnapRect(tile.AbsoluteRectPx());
+    const QRect l = plat::SnapRect(last.AbsoluteRectPx());
+    EXPECT_EQ(t.size(), QSize(g_paiWidth(w), g_paiHeight(w)));
+    // The tile continues the row: below the left seat's, before the opposite seat's,
+    // above the right seat's.
+    if (w == 1) {
+      EXPECT_GT(t.top(), l.top());
+    } else if (w == 2) {
+      EXPECT_LT(t.left(), l.left());
+    } else {
+      EXPECT_LT(t.top(), l.top());
+    }
+    // Its face shows where it does not lie under the last revealed tile.
+    const QPoint mid =
+        w == 3 ? QPoint(t.width() / 2, t.height() / 4) : QPoint(t.width() / 2, t.height() * 3 / 4);
+    EXPECT_TRUE(Near(shot.pixelColor(t.topLeft() + mid), Shown(tile, mid)));
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(BothScreens, SheetScreens, ::testing::ValuesIn(kBothScreens), ScreenName);
+
+}  // namespace
