@@ -51,6 +51,17 @@ constexpr Long kLastPort = 65535;
 constexpr int kTuneWave = 1;  // majiang.wav
 constexpr Long kFullVolume = 3000;
 
+// Opening the sound device waits on the sound server: it comes once the connection has
+// started (or start-up has nothing more to start), so the tune begins a few milliseconds
+// later but the server sees the connection that much sooner.
+void StartTune() {
+  if (g_bSound != TRUE16) return;
+  InitDirectSound();
+  StopWave();
+  PlayWave(g_wavePath(kTuneWave), true);
+  SetWaveVolume(kFullVolume);
+}
+
 [[noreturn]] void Fail(const std::string& what) {
   throw plat::RuntimeFailure("start-up: " + what);
 }
@@ -202,6 +213,7 @@ void StoreField(MainFormT& f, int n, const std::string& text) {
 void ReadCommandLine(MainFormT& f) {
   std::string line = Trim(plat::Plat().CommandLine());
   if (line.empty()) {
+    StartTune();
     plat::Plat().MessageBox("本游戏需从游戏大厅中启动！", "警告");
     plat::Plat().EndProgram("start-up: empty command line");
   }
@@ -265,12 +277,6 @@ void RunStartUp() {
 
   g_bMusic = g_bEffects = g_bSound = TRUE16;
   InitSoundPaths();
-  if (g_bSound == TRUE16) {
-    InitDirectSound();
-    StopWave();
-    PlayWave(g_wavePath(kTuneWave), true);
-    SetWaveVolume(kFullVolume);
-  }
 
   g_bCanRecon = 0;
   g_shuffleIndex = 0;
@@ -306,6 +312,7 @@ void RunStartUp() {
 
   BuildLoginFrame();
   StartConnection(f);
+  StartTune();
 
   if (g_bOwnCaption != 0) {
     f.SetCaption(g_ownCaption);

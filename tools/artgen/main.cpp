@@ -30,6 +30,16 @@ bool MakeDir(const std::string& dir) {
   return false;
 }
 
+bool IsOpaque(const QImage& argb) {
+  for (int y = 0; y < argb.height(); ++y) {
+    const auto* line = reinterpret_cast<const QRgb*>(argb.constScanLine(y));
+    for (int x = 0; x < argb.width(); ++x) {
+      if (qAlpha(line[x]) != 255) return false;
+    }
+  }
+  return true;
+}
+
 bool SavePng(const QImage& img, int w, int h, const std::string& path) {
   if (img.width() != w || img.height() != h) {
     std::fprintf(stderr, "artgen: %s drawn at %dx%d, catalogue says %dx%d\n", path.c_str(),
@@ -37,8 +47,11 @@ bool SavePng(const QImage& img, int w, int h, const std::string& path) {
     return false;
   }
   // Straight (not premultiplied) alpha is what PNG stores; converting here keeps the file
-  // independent of how the painter happened to work.
-  if (!img.convertToFormat(QImage::Format_ARGB32).save(QString::fromStdString(path), "PNG")) {
+  // independent of how the painter happened to work. Opaque art is stored without alpha:
+  // the program then paints its pixels as they load, with no conversion at start-up.
+  QImage straight = img.convertToFormat(QImage::Format_ARGB32);
+  if (IsOpaque(straight)) straight = straight.convertToFormat(QImage::Format_RGB32);
+  if (!straight.save(QString::fromStdString(path), "PNG")) {
     std::fprintf(stderr, "artgen: cannot write %s\n", path.c_str());
     return false;
   }

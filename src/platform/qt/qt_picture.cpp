@@ -1,7 +1,11 @@
 // Pictures of the Qt backend.
 #include "platform/qt/qt_picture.h"
 
+#include <QFile>
 #include <QImageReader>
+#include <QtEndian>
+#include <array>
+#include <cstring>
 
 namespace plat {
 
@@ -11,26 +15,86 @@ namespace {
 // than this means sizes are changing all the time and caching them would only grow.
 constexpr std::size_t kMaxScaledCopies = 4;
 
+constexpr std::array<char, 8> kPngSignature = {'\x89', 'P', 'N', 'G', '\r', '\n', '\x1a', '\n'};
+
 QImage ForPainting(QImage image) {
-  // Premultiplied pixels are what the raster painter blends without converting each time.
+  if (image.isNull()) return image;
+  // Premultiplied pixels are what the raster painter blends without converting each time;
+  // opaque art is stored without alpha and needs no conversion at all.
   const QImage::Format format =
       image.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32;
   if (image.format() != format) image = image.convertToFormat(format);
   return image;
 }
 
+// Without decoding: a PNG whose chunks do not run whole to IEND is cut short and would not
+// decode. The pictures are our own, so this catches a damaged file, not a crafted one.
+bool PngChunksComplete(QFile& file) {
+  const qint64 size = file.size();
+  qint64 at = static_cast<qint64>(kPngSignature.size());
+  for (;;) {
+    if (!file.seek(at)) return false;
+    char head[8];
+    if (file.read(head, sizeof head) != static_cast<qint64>(sizeof head)) return false;
+    const quint32 length = qFromBigEndian<quint32>(head);
+    at += 12 + static_cast<qint64>(length);  // length, type, data, CRC
+    if (at > size) return false;
+    if (std::memcmp(head + 4, "IEND", 4) == 0) return true;
+  }
+}
+
+// The width and height of IHDR, the chunk every PNG starts with.
+bool PngSize(QFile& file, QSize& size) {
+  char ihdr[16];
+  if (!file.seek(8) || file.read(ihdr, sizeof ihdr) != static_cast<qint64>(sizeof ihdr) ||
+      std::memcmp(ihdr + 4, "IHDR", 4) != 0)
+    return false;
+  const quint32 w = qFromBigEndian<quint32>(ihdr + 8);
+  const quint32 h = qFromBigEndian<quint32>(ihdr + 12);
+  if (w == 0 || h == 0 || w > 0x7FFF || h > 0x7FFF) return false;
+  size = QSize(static_cast<int>(w), static_cast<int>(h));
+  return true;
+}
+
+bool IsPng(QFile& file) {
+  std::array<char, 8> signature{};
+  return file.seek(0) &&
+         file.read(signature.data(), signature.size()) == static_cast<qint64>(signature.size()) &&
+         signature == kPngSignature;
+}
+
 }  // namespace
 
 QtPictureData::QtPictureData(QImage image, std::string key)
     : PictureData(image.width(), image.height(), std::move(key)),
+      decoded_(true),
       image_(ForPainting(std::move(image))) {}
+
+QtPictureData::QtPictureData(QString path, QSize size, std::string key)
+    : PictureData(size.width(), size.height(), std::move(key)), path_(std::move(path)) {}
+
+const QImage& QtPictureData::Image() const {
+  if (!decoded_) {
+    decoded_ = true;
+    ++decodes_;
+    QImageReader reader(path_);
+    image_ = ForPainting(reader.read());
+    // A picture keeps the size its header promised; pixels of another size would be drawn
+    // out of place.
+    if (!image_.isNull() && image_.size() != QSize(Width(), Height())) image_ = QImage();
+  }
+  return image_;
+}
 
 const QImage& QtPictureData::Scaled(QSize size) const {
   for (const auto& [s, img] : scaled_) {
     if (s == size) return img;
   }
   if (scaled_.size() >= kMaxScaledCopies) scaled_.erase(scaled_.begin());
-  scaled_.emplace_back(size, image_.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+  const QImage& image = Image();
+  scaled_.emplace_back(
+      size, image.isNull() ? QImage()
+                           : image.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
   return scaled_.back().second;
 }
 
@@ -39,10 +103,21 @@ const QtPictureData* QtPicture(const Picture& p) {
 }
 
 Picture LoadPicture(const QString& path, const std::string& key) {
-  QImageReader reader(path);
-  QImage image = reader.read();
-  if (image.isNull()) return nullptr;
-  return std::make_shared<QtPictureData>(std::move(image), key);
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly)) return nullptr;
+  QSize size;
+  if (IsPng(file)) {
+    // Read here rather than through QImageReader, whose first use loads the image plugins:
+    // the window's pictures are named long before any is painted.
+    if (!PngChunksComplete(file) || !PngSize(file, size)) return nullptr;
+  } else {
+    file.close();
+    QImageReader reader(path);
+    if (!reader.canRead()) return nullptr;
+    size = reader.size();
+  }
+  if (!size.isValid() || size.isEmpty()) return nullptr;
+  return std::make_shared<QtPictureData>(path, size, key);
 }
 
 }  // namespace plat

@@ -23,7 +23,7 @@ void PaintImage(const Image& image, QPainter& p, const QRect& dirty) {
   if (!pic) return;
   const QRect r = SnapRect(image.AbsoluteRectPx());
   if (r.isEmpty() || !r.intersects(dirty)) return;
-  if (!image.Stretch() || r.size() == pic->Image().size()) {
+  if (!image.Stretch() || r.size() == QSize(pic->Width(), pic->Height())) {
     DrawNatural(p, *pic, r.topLeft(), r.size());
   } else {
     // A copy scaled once to the whole-pixel size is a plain copy on every later repaint,

@@ -545,6 +545,16 @@ void QtFormView::SyncDescendants(const Container& box) {
   }
 }
 
+void QtFormView::EnsureAllNatives(const Container& box) {
+  for (Control* c : box.Children()) {
+    if (c->Kind() == ControlKind::PictureBox) {
+      EnsureAllNatives(static_cast<const Container&>(*c));
+    } else {
+      EnsureNative(*c);
+    }
+  }
+}
+
 void QtFormView::Restack() {
   std::vector<QWidget*> order;
   std::function<void(const Container&)> walk = [&](const Container& box) {
@@ -564,6 +574,9 @@ void QtFormView::Restack() {
 }
 
 void QtFormView::NativeChanged(Control& c) {
+  // Made when the window first shows (EnsureAllNatives): the first native widget loads the
+  // font database and the style, which start-up need not wait for.
+  if (!shownOnce_) return;
   if (c.Kind() == ControlKind::PictureBox) {
     // Its native descendants move, show and hide with it.
     SyncDescendants(static_cast<const Container&>(c));
@@ -626,6 +639,13 @@ void QtFormView::WindowChanged() {
     window_->setWindowIcon(icon ? QIcon(QPixmap::fromImage(icon->Image())) : QIcon());
   }
 
+  if (form_.Visible() && !shownOnce_) {
+    shownOnce_ = true;
+    EnsureAllNatives(form_);
+    Restack();
+    SyncDescendants(form_);
+    FocusChanged(form_.FocusedControl());
+  }
   if (!form_.Visible()) {
     if (window_->isVisible()) window_->hide();
   } else if (form_.WindowState() == 1) {

@@ -68,6 +68,7 @@ class QtFormView : public FormView {
   Native* EnsureNative(Control& c);
   void SyncNative(Control& c, Native& n);
   void SyncDescendants(const Container& box);
+  void EnsureAllNatives(const Container& box);
   void Restack();
   void Release(Native& n);
 
@@ -78,6 +79,7 @@ class QtFormView : public FormView {
   int appliedFlags_ = -1;
   int appliedOpacity_ = 255;
   const PictureData* appliedIcon_ = nullptr;
+  bool shownOnce_ = false;  // native widgets exist from the window's first show on
   // Where we asked the window to go: the window system reports these moves back later, and
   // they must not be taken for moves by the user.
   std::deque<QPoint> requestedPositions_;
