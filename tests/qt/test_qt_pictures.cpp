@@ -7,8 +7,8 @@
 
 #include "platform/qt/qt_picture.h"
 #include "qt_fixture.h"
-#include "state/main_form.h"
 #include "services/sound.h"
+#include "state/main_form.h"
 #include "support/temp_dir.h"
 #include "table_screen.h"
 
