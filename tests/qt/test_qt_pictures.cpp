@@ -8,6 +8,7 @@
 #include "platform/qt/qt_picture.h"
 #include "qt_fixture.h"
 #include "services/sound.h"
+#include "state/link_state.h"
 #include "state/main_form.h"
 #include "support/temp_dir.h"
 #include "table_screen.h"
