@@ -260,10 +260,14 @@ void ShowScore() {
   std::array<int, 4> counts{};
   for (Integer s = 0; s <= 3; ++s)
     BookSeat(s, allZero, rowCount, counts);
-  for (Integer s = 0; s <= 3; ++s) {
-    const std::string rate = g_rateText + N(g_rate) + "%";
+  // Mended: the rate text keeps the zero bytes that pad its field, and they stood between
+  // the text and the rate, where a list cuts the line or shows them as a gap; the padding
+  // is left out of the line.
+  std::string rateText = g_rateText;
+  std::erase(rateText, '\0');
+  const std::string rate = rateText + N(g_rate) + "%";
+  for (Integer s = 0; s <= 3; ++s)
     List(s).AddItem(g_finalScore(s) > 0 ? rate : " ");
-  }
   for (Integer s = 0; s <= 3; ++s)
     List(s).AddItem(g_finalScore(s) > 0 && g_bCapped(s) ? "金币封顶" : " ");
   for (Integer s = 0; s <= 3; ++s)

@@ -114,7 +114,8 @@ TEST_P(SheetScreens, TheSheetOfAWonHandStandsInFourAlignedColumns) {
   g_juNum = 1;
   FillWonHand();
   g_rate = 10;
-  g_rateText = "赢家抽水";
+  // The rate text as the hand's end reads it: its twenty bytes, zeros included.
+  g_rateText = "赢家抽水" + std::string(12, '\0');
   g_diceMultiple = 2;
   f.lblDifen.SetCaption("2");
   ShowScore();
@@ -132,6 +133,13 @@ TEST_P(SheetScreens, TheSheetOfAWonHandStandsInFourAlignedColumns) {
   }
   EXPECT_TRUE(f.Number.Visible());
   EXPECT_EQ(f.Number.Caption(), "15");
+
+  // The lower part: totals, rate and cap lines, final scores, level with each other.
+  for (Integer s = 0; s <= 3; ++s)
+    score.State(s).SetTopIndex(score.State(s).ListCount() - 1);
+  GrabWithSheet("won_sheet_end");
+  for (Integer s = 1; s <= 3; ++s)
+    EXPECT_EQ(score.State(s).TopIndex(), score.State(0).TopIndex()) << s;
 }
 
 TEST_P(SheetScreens, TheClaimedTileLiesBesideTheLeftOppositeAndRightWinners) {

@@ -53,7 +53,7 @@ class ScoreSheet : public SheetTest {
 TEST_F(ScoreSheet, TheSheetOfAWonHandIsOneGridFromTheCoinsToTheFinalScore) {
   FillWonHand();
   g_rate = 20;
-  g_rateText = "抽水";
+  g_rateText = "抽水" + std::string(16, '\0');  // its field's padding, as the hand's end reads it
   g_bCapped(1) = true;
   g_bCapped(0) = true;  // a loser's cap is not shown
   g_diceMultiple = 2;
