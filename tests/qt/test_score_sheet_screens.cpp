@@ -1,7 +1,8 @@
 // The score sheet of a won hand and the claimed winning tile on the screen at both sizes:
-// the sheet written from a result table over the table, and the winner's revealed hand with
-// the discard it won on laid beside it, for the left, opposite and right winners. Grabbed
-// to <build>/screens/won_sheet_<width>.png and won_tile_<seat>_<width>.png.
+// the sheet written from won_hand.scn's result table over the table, top and bottom, and
+// the winner's revealed hand with the discard it won on laid beside it, for the left,
+// opposite and right winners. Grabbed to <build>/screens/won_sheet_<width>.png,
+// won_sheet_end_<width>.png and won_tile_<seat>_<width>.png.
 #include <stdlib.h>
 
 #include <QImage>

@@ -67,7 +67,7 @@ TEST_F(ScoreSheet, TheSheetOfAWonHandIsOneGridFromTheCoinsToTheFinalScore) {
       "初始：1000金币",
       "房间底金:  100",
       " ",
-      " 碰碰胡 100分",
+      " 屁胡",
       " ",
       " 底胡 40分",
       " ",
@@ -76,8 +76,8 @@ TEST_F(ScoreSheet, TheSheetOfAWonHandIsOneGridFromTheCoinsToTheFinalScore) {
       " ",
       " 吃炮",
       " ",
-      " 追红中 200分",
-      " 明发财 200分",
+      " 追东风 200分",
+      " 明红中 200分",
       " ",
       " ",
       " 5万杠 20分",
@@ -85,15 +85,15 @@ TEST_F(ScoreSheet, TheSheetOfAWonHandIsOneGridFromTheCoinsToTheFinalScore) {
       "",
       " ",
       "====================",
-      "小计:900",
+      "小计:600",
       "骰子加倍 ×2",
-      "胡牌总分：900金币",
+      "胡牌总分：600金币",
       "",
       "抽水20%",
       "金币封顶",
-      "最终分：900金币",
+      "最终分：600金币",
   };
-  const std::vector<std::string> discarder = {
+  const std::vector<std::string> own = {
       "初始：1000金币",
       "房间底金:  100",
       " ",
@@ -104,7 +104,7 @@ TEST_F(ScoreSheet, TheSheetOfAWonHandIsOneGridFromTheCoinsToTheFinalScore) {
       " ",
       " ",
       " ",
-      " 点炮 -50分",
+      " ",
       " ",
       "",
       "",
@@ -115,29 +115,30 @@ TEST_F(ScoreSheet, TheSheetOfAWonHandIsOneGridFromTheCoinsToTheFinalScore) {
       "",
       " ",
       "====================",
-      "小计:-500",
+      "小计:-100",
       "骰子加倍 ×2",
-      "胡牌总分：-500金币",
+      "胡牌总分：-100金币",
       "",
       " ",
       " ",
-      "最终分：-500金币",
+      "最终分：-100金币",
   };
   EXPECT_EQ(Lines(1), winner);
-  EXPECT_EQ(Lines(0), discarder);
+  EXPECT_EQ(Lines(0), own);
+  EXPECT_EQ(Lines(2)[10], " 点炮 -50分");
   EXPECT_EQ(Lines(3)[2], " 庄家");
   EXPECT_EQ(Lines(3).size(), winner.size());
-  EXPECT_EQ(Lines(5), std::vector<std::string>{"最终分：900金币"});
-  EXPECT_EQ(Lines(6), std::vector<std::string>{"最终分：-200金币"});
+  EXPECT_EQ(Lines(5), std::vector<std::string>{"最终分：600金币"});
+  EXPECT_EQ(Lines(6), std::vector<std::string>{"最终分：-400金币"});
   for (Integer s = 0; s <= 3; ++s)
     EXPECT_EQ(S().State(s).ForeColor(), 0u) << s;
 
   EXPECT_EQ(H().Num.Items(), std::vector<std::string>{"           3"});
-  EXPECT_EQ(H().Grade(1).Items(), std::vector<std::string>{"      900金币"});
-  EXPECT_EQ(H().Grade(0).Items(), std::vector<std::string>{"     -500金币"});
-  EXPECT_EQ(H().sumScore(1).Caption(), "900金币");
-  EXPECT_EQ(F().Cash(1).Caption(), "1900金币");
-  EXPECT_EQ(F().Cash(0).Caption(), "500金币");
+  EXPECT_EQ(H().Grade(1).Items(), std::vector<std::string>{"      600金币"});
+  EXPECT_EQ(H().Grade(0).Items(), std::vector<std::string>{"     -100金币"});
+  EXPECT_EQ(H().sumScore(1).Caption(), "600金币");
+  EXPECT_EQ(F().Cash(1).Caption(), "1600金币");
+  EXPECT_EQ(F().Cash(0).Caption(), "900金币");
   EXPECT_EQ(F().Level(1).Caption(), "高手");
   EXPECT_EQ(Detail(1).extraText, "高手");
   EXPECT_EQ(S().ID(2).Caption(), "p2");

@@ -15,23 +15,23 @@ inline void SetFinal(Integer s, std::int64_t score) {
   g_resultTab(s, 30) = score < 0 ? 2 : 1;
 }
 
-// A short hand the left seat wins on the own seat's discard of 红中: stake 100 coins, the
-// winner's all-pongs hand with a chase of 红中 and exposed 发财 and 红中, its kong of 5万,
-// the right seat the dealer; +900 for the winner, -500 for the discarder, -200 for the
-// others.
+// The result table of won_hand.scn: the left seat wins on the opposite seat's discard of
+// 7筒 after a pong of 中 and a kong of 5万, with a plain win, a chase of 东风 and an
+// exposed 红中; the right seat is the dealer; stake 100 coins; +600 for the winner, -400
+// for the discarder, -100 for the others.
 inline void FillWonHand() {
   for (Integer s = 0; s <= 3; ++s) {
     g_resultTab(s, 0) = 100;
     g_resultTab(s, 1) = 1;
   }
   g_huSeat = 1;
-  g_resultTab(1, 5) = 0x02;
+  g_resultTab(1, 5) = 0x40;
   g_resultTab(1, 8) = 1;
-  g_resultTab(1, 10) = 16 + 32;
-  g_resultTab(1, 59) = 2;
+  g_resultTab(1, 10) = 16;
+  g_resultTab(1, 55) = 2;
+  g_resultTab(2, 14) = 1;
   g_resultTab(3, 17) = 1;
-  g_resultTab(0, 14) = 1;
-  const std::int64_t finals[4] = {-500, 900, -200, -200};
+  const std::int64_t finals[4] = {-100, 600, -400, -100};
   for (Integer s = 0; s <= 3; ++s) {
     SetFinal(s, finals[s]);
     g_subTotal(s) = static_cast<Double>(finals[s] < 0 ? -finals[s] : finals[s]);
