@@ -67,6 +67,7 @@ at the top of the file become the top of the written scenario.
     scn {                         several; `repeat N {` ... `}` may stand inside
       ...
     }
+    scn-click control shot x      the same, written only with --click
 
 Tiles: 1万..9万 (characters), 1条..9条 (bamboo), 1筒..9筒 (dots), 东 南 西 北
 中 发 白 (also 东风 南风 西风 北风 红中 发财 白板), and the bonus tiles 花1..花8 (the
@@ -96,7 +97,9 @@ error names the hand file's line and its turn.
     scenario_writer.py --splice tests/scenarios/demo.scn
 
 `--click "X Y"` answers the own seat's last discard before the win with a
-click at X Y (the player's choice, echoed as sent) instead of the countdown.
+click at X Y (the player's choice, echoed as sent) instead of the countdown,
+and writes the `scn-click` lines. `--any-own-discard` leaves every own discard
+and every answer to a kou offer to the player.
 `--splice` rewrites, in place, every block of a scenario that stands between
 `# scenario_writer: HAND [options]` and `# scenario_writer: end`, HAND relative
 to that scenario; the options are this program's (`--frames-only` leaves out
@@ -240,6 +243,8 @@ class Hand:
     pace_start: int = 4000
     answer_wait: int = 30000
     offers: int = None              # seconds of the own pass offers; None: none
+    click: str = None               # "X Y": the own discard before the win is clicked
+    own_kou_any: bool = False       # the player answers the kou offers, whatever the answer
     deal: dict = field(default_factory=dict)        # seat bit -> twelve codes
     # The own deal frames' kou offers: round 1..3 -> (limit, buttons); the kou
     # reports: (round 1..3, or 4 for the thirteenth frame; seat; tiles; line).
@@ -395,14 +400,15 @@ SETTINGS = {
 def parse_hand(text):
     hand = Hand()
     at_top = True
-    block = None                    # an open `scn {`: its lines, brace depth, first line
+    block = None                    # an open `scn {`: its lines, brace depth, first line, kind
     for lineno, line in enumerate(text.splitlines(), 1):
         stripped = line.strip()
         if block is not None:
             if stripped == "}":
                 block[1] -= 1
                 if block[1] == 0:
-                    hand.items.append(("scn", textwrap.dedent("\n".join(block[0])).split("\n")))
+                    hand.items.append((block[3],
+                                       textwrap.dedent("\n".join(block[0])).split("\n")))
                     block = None
                     continue
             elif _words(line)[-1:] == ["{"]:
@@ -422,14 +428,14 @@ def parse_hand(text):
             continue
         kw, args = words[0], words[1:]
         try:
-            if kw == "scn":
-                rest = stripped[3:].strip()
+            if kw in ("scn", "scn-click"):
+                rest = stripped[len(kw):].strip()
                 if rest == "{":
-                    block = [[], 1, lineno]
+                    block = [[], 1, lineno, kw]
                 elif rest:
-                    hand.items.append(("scn", [rest]))
+                    hand.items.append((kw, [rest]))
                 else:
-                    raise HandError("scn: write scn LINE, or scn { and the lines")
+                    raise HandError(f"{kw}: write {kw} LINE, or {kw} {{ and the lines")
             elif kw == "deal":
                 if hand.deal and hand.items[-1][0] != "deal":
                     raise HandError("deal: the four deal lines stand together, before the turns")
@@ -828,15 +834,18 @@ class Writer:
                     self.frame("DEAL", [f"seat={seat}"]
                                + [f"value{i}=0x{t:02X}" for i, t in enumerate(tiles)] + fields,
                                f"own: {names}" + "".join(f"; {x}" for x in said))
-                    if offer:
+                    if offer and h.own_kou_any:
+                        self.expect("KOU", [f"seat={seat}"], "the player's answer, whatever it is")
+                    elif offer:
                         self.expect("KOU", [f"seat={seat}"] + [f"value{i}=0" for i in range(4)],
                                     "the countdown sets nothing aside")
                 else:
                     self.frame("DEAL", [f"seat={seat}"], f"{self.side(seat)}: {names}, sent as 0")
         # The thirteenth frame deals nothing: it reports what each seat set aside.
         fields, said = self.kou_fields(DEAL_ROUNDS + 1)
+        none = "no more tiles set aside" if h.kou_reports else "no seat set tiles aside"
         self.frame("DEAL", [f"seat={h.dealer}", "bytes[20:36]=0"] + fields,
-                   "the last deal frame: " + ("; ".join(said) or "no seat set tiles aside"))
+                   "the last deal frame: " + ("; ".join(said) or none))
 
     def kou_fields(self, rnd):
         """The report pairs of a deal frame, and what they say."""
@@ -899,7 +908,8 @@ class Writer:
         notice = [f"value0={NOTICE}"] if turn.notice else []
         also = ", with the notice" if notice else ""
         if turn.click:
-            self.lines.append(f"control click {turn.click}")
+            # The client, which runs a little behind the frames, takes the offer first.
+            self.lines += ["pause 1500", f"control click {turn.click}"]
         if own and held is not None:
             self.expect("ACTION", [f"value0={OP_PASS}"], "the player passes the offer first")
         if turn.any:
@@ -989,8 +999,8 @@ class Writer:
         for kind, item in self.hand.items:
             if kind == "offers":
                 self.offers = item
-            elif kind == "scn":
-                if not self.frames_only:
+            elif kind in ("scn", "scn-click"):
+                if not self.frames_only and (kind == "scn" or self.hand.click):
                     self.lines += item
             elif kind == "text":
                 if item or self.lines and self.lines[-1]:
@@ -1035,6 +1045,7 @@ def scenario_from_file(path, pace=None, pace_start=None, frames_only=False, offe
     if offers is not KEEP:
         hand.offers = offers
     if any_own_discard:
+        hand.own_kou_any = True
         for kind, turn in hand.items:
             if kind == "turn" and turn.kind == "discard" and turn.seat == hand.own:
                 turn.any, turn.tiles = True, []
@@ -1047,6 +1058,7 @@ def scenario_from_file(path, pace=None, pace_start=None, frames_only=False, offe
         if not own:
             raise HandError(f"{path.name}: no own discard to click")
         own[-1].any, own[-1].tiles, own[-1].click = True, [], click
+        hand.click = click
     try:
         return write_scenario(hand, path.name, frames_only)
     except HandError as e:
@@ -1073,7 +1085,8 @@ def _arguments(argv):
     ap.add_argument("--offers", metavar="SECONDS|off", default=KEEP, type=_offers_option,
                     help="the own seat's pass offers from the start (the hand's own otherwise)")
     ap.add_argument("--any-own-discard", action="store_true",
-                    help="every own discard is the player's choice, echoed as sent")
+                    help="every own discard is the player's choice, echoed as sent, and "
+                         "so is every answer to a kou offer")
     ap.add_argument("--click", metavar="\"X Y\"",
                     help="the own seat's last discard before the win is a click at X Y")
     ap.add_argument("--splice", nargs="+", metavar="SCENARIO",

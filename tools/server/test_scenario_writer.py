@@ -316,6 +316,14 @@ class KouFlowersRevealAndSettlement(unittest.TestCase):
         self.assertEqual(deals[own[1] + 1][:2], ("send", DEAL_))
         last = deals[-1][2]
         self.assertEqual(last[20:36], bytes([2, 1, 8, 1]) + bytes(12))
+        # Left to the player, any answer will do.
+        with tempfile.TemporaryDirectory() as tmp:
+            path = Path(tmp) / "h.hand"
+            path.write_text(TABLE + deal + kou + OPENING, encoding="utf-8")
+            waits = [ln for ln in sw.scenario_from_file(path, any_own_discard=True).splitlines()
+                     if ln.startswith("expect KOU")]
+        self.assertEqual([ln.split("#")[0].split() for ln in waits],
+                         [["expect", "KOU", "seat=4", "within=30000"]] * 2)
 
     def test_kou_tiles_count_in_the_hand_and_are_revealed_marked(self):
         text = write(TO_A_WIN + "reveal\n", deal=DEAL + "kou 2 2 1筒 2筒\n")
@@ -390,12 +398,17 @@ class KouFlowersRevealAndSettlement(unittest.TestCase):
                  "discard 4 7万\ndraw 8 8万\nwin 8\n")
         with tempfile.TemporaryDirectory() as tmp:
             path = Path(tmp) / "h.hand"
-            path.write_text(TABLE + "offers 2\n" + DEAL + OPENING + turns, encoding="utf-8")
+            path.write_text(TABLE + "offers 2\n" + DEAL + OPENING + turns
+                            + "scn-click control shot clicked\nscn {\n    hold 1\n}\n",
+                            encoding="utf-8")
             text = sw.scenario_from_file(path, click="139 603")
+            unclicked = sw.scenario_from_file(path)
             self.assertRaises(sw.HandError, sw.scenario_from_file, path, click="139")
+        self.assertEqual(text.splitlines()[-2:], ["control shot clicked", "hold 1"])
+        self.assertNotIn("control", unclicked)
         got = statements(text)
         clicks = [i for i, g in enumerate(got) if g[0] == "control"]
-        self.assertEqual([got[i][1] for i in clicks], ["click 139 603"])
+        self.assertEqual([got[i][1] for i in clicks], ["click 139 603", "shot clicked"])
         after = got[clicks[0] + 1:clicks[0] + 4]
         self.assertEqual([(g[0], g[1], g[2].hex(" ")) for g in after],
                          [(w[0], w[1], w[2].hex(" ")) for w in (
