@@ -101,6 +101,8 @@ Spot FourthSpot(Integer r, Integer v, Integer split) {
 // for the seat's new slot offset.
 void ShiftRowForKouKong(Integer r) {
   HandInfo& hand = custom(r);
+  // Mended: an empty row moved the picture of the slot below it, a meld tile or none
+  // (ending the program); there is nothing to move.
   if (hand.sum <= 0) return;
   MainFormT& f = MainForm();
   const double sx = g_scaleX;
@@ -286,6 +288,7 @@ void ApplyBuGangArm(Integer rel, Tiles& tiles, Integer& split) {
   }
 
   if (split != 0) {
+    // Mended as for the kong of four kou copies: an empty row has no last tile to move.
     if (hand.sum <= 0) return;
     plat::Image& last = SlotPicture(rel, static_cast<Integer>(hand.handStart + hand.sum - 1));
     if (rel == 1) last.SetTop(last.Top() - kApart * sy);

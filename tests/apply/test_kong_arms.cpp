@@ -440,6 +440,19 @@ TEST_F(KongArms, OwnAddedKongs) {
   EXPECT_DOUBLE_EQ(p.Height(), 60);
   EXPECT_EQ(PictureOf(p), Face(0));
   EXPECT_EQ(g_mingGangKind(0, 0), 2);
+
+  // A single-tile kong of the own row: the tile leaves it and stays where it stood.
+  Fresh();
+  GiveRow(0, {0x15, 0x21, 0x27}, FirstImage(0));
+  DrawHand(0);
+  const double where = Picture(FirstImage(0)).Left();
+  g_gangKou(0) = 0;
+  g_gangList(0) = 4;
+  Apply(OP_BUGANG, kOwnSeat, 0x15, 0);
+  EXPECT_EQ(g_curPaiImage, FirstImage(0));
+  EXPECT_EQ(own.sum, 2);
+  EXPECT_DOUBLE_EQ(Picture(FirstImage(0)).Left(), where);
+  EXPECT_EQ(g_mingGangKind(0, 0), 2);
 }
 
 TEST_F(KongArms, ARowWithNoTileLeftGivesTheKongNoPicture) {
@@ -460,6 +473,21 @@ TEST_F(KongArms, ARowWithNoTileLeftGivesTheKongNoPicture) {
     } else {
       EXPECT_EQ(g_curPai, kTile);
     }
+  }
+}
+
+TEST_F(KongArms, AnEmptyRowHasNoLastTileToMoveForKouCopies) {
+  struct Case {
+    Integer op, split;
+  };
+  for (const Case& c : {Case{OP_ANGANG, 4}, Case{OP_BUGANG, 1}}) {
+    Fresh();
+    custom(1).sum = 0;
+    Apply(c.op, kLeftSeat, kTile, c.split);
+    SCOPED_TRACE(c.op);
+    EXPECT_FALSE(P().ended);
+    EXPECT_EQ(custom(1).sum, 0);
+    EXPECT_EQ(useInkou(1), c.split);
   }
 }
 
