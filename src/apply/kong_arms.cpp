@@ -19,7 +19,8 @@ using Tiles = plat::Bounded<Integer, 0, 2>;
 constexpr Integer kDiscardKongKind = 1;
 constexpr Integer kAddedKongKind = 2;
 constexpr Integer kConcealedKongKind = 3;
-// Every tile laid for a kong of four kou copies; a larger byte counts as that.
+// Byte 17 of a kong whose four tiles all came from the kou row; another seat's larger
+// byte counts as this one.
 constexpr Integer kAllFromKou = 4;
 // Side seats' meld tiles step 17 design pixels less than their height along the table and
 // 5 inwards; the right seat's stand 10 further in. A tile on top stands 18 higher (17 on
