@@ -76,6 +76,9 @@ bool QtSound::CreateBuffer(const std::string& path) {
   }
   if (!device_.isFormatSupported(format)) return false;
   source_ = std::make_unique<PcmSource>(std::move(wav->pcm));
+  pulse_ = PulseStream::Connect(format.sampleRate(), format.channelCount(),
+                                format.sampleFormat() == QAudioFormat::UInt8);
+  if (pulse_) return true;  // at full volume, as a new buffer starts
   sink_ = std::make_unique<QAudioSink>(device_, format);
   // A new buffer plays at full volume, as the original buffers did.
   sink_->setVolume(1.0);
@@ -84,11 +87,22 @@ bool QtSound::CreateBuffer(const std::string& path) {
 
 void QtSound::DropBuffer() {
   if (sink_) sink_->stop();
+  pulse_.reset();
   sink_.reset();
   source_.reset();
 }
 
 void QtSound::Play(bool looped) {
+  if (pulse_) {
+    // Playing on: only the loop flag changes, as with the original buffers.
+    const bool feeding = pulse_->Feeding();
+    pulse_->WithSource([&] {
+      source_->SetLooping(looped);
+      if (!feeding && source_->AtEnd()) source_->Rewind();
+    });
+    if (!feeding) pulse_->Start(source_.get());
+    return;
+  }
   if (!sink_) return;
   source_->SetLooping(looped);
   // Playing on: only the loop flag changes, as with the original buffers.
@@ -99,11 +113,17 @@ void QtSound::Play(bool looped) {
 }
 
 void QtSound::Stop() {
+  if (pulse_) pulse_->Stop();
   if (sink_) sink_->stop();
 }
 
 void QtSound::Rewind() {
-  if (source_) source_->Rewind();
+  if (!source_) return;
+  if (pulse_) {
+    pulse_->WithSource([&] { source_->Rewind(); });
+  } else {
+    source_->Rewind();
+  }
 }
 
 double QtSound::GainFor(long hundredthsDb) {
@@ -112,6 +132,7 @@ double QtSound::GainFor(long hundredthsDb) {
 }
 
 void QtSound::SetVolume(long hundredthsDb) {
+  if (pulse_) pulse_->SetGain(GainFor(hundredthsDb));
   if (sink_) sink_->setVolume(GainFor(hundredthsDb));
 }
 

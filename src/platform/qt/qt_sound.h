@@ -9,6 +9,7 @@
 #include <memory>
 #include <vector>
 
+#include "platform/qt/qt_pulse_stream.h"
 #include "platform/sound.h"
 
 namespace plat {
@@ -44,7 +45,7 @@ class QtSound : public SoundDevice {
   bool Open() override;
   bool IsOpen() const override { return open_; }
   bool CreateBuffer(const std::string& path) override;
-  bool HasBuffer() const override { return sink_ != nullptr; }
+  bool HasBuffer() const override { return sink_ != nullptr || pulse_ != nullptr; }
   void DropBuffer() override;
   void Play(bool looped) override;
   void Stop() override;
@@ -57,8 +58,11 @@ class QtSound : public SoundDevice {
  private:
   bool open_ = false;
   QAudioDevice device_;
-  // The sink reads from the source: it goes first.
+  // The sink and the stream read from the source: they go first.
   std::unique_ptr<PcmSource> source_;
+  // With a sound server the buffer plays through our own stream; Qt's sink where there is
+  // none to be had.
+  std::unique_ptr<PulseStream> pulse_;
   std::unique_ptr<QAudioSink> sink_;
 };
 
