@@ -271,6 +271,36 @@ TEST_F(Snapshot, ConcealedTilesStandAsBacksInEveryMode) {
   EXPECT_LT(Depth(72), Depth(71));
 }
 
+TEST_F(Snapshot, TheSideRowsAreLayeredTowardsTheTable) {
+  g_wallHead = 10;
+  Dispatch(Snap(kLeftSeat, {0x15, 0x15}, {0x11, 0x12, 0x13, 0x14}));
+  Dispatch(Snap(kRightSeat, {0x15, 0x15}, {0x11, 0x12, 0x13, 0x14}));
+  // Left: each later concealed tile above the one before; right: below it. The single
+  // red dragons of the right seat lie over its row.
+  for (Integer v = 12; v <= 14; ++v) {
+    EXPECT_LT(Depth(v), Depth(static_cast<Integer>(v + 1))) << v;
+    EXPECT_GT(Depth(static_cast<Integer>(v + 6)), Depth(static_cast<Integer>(v + 7))) << v;
+  }
+  for (Integer v = 18; v <= 21; ++v)
+    EXPECT_GT(Depth(16), Depth(v)) << v;
+
+  // A seat laid twice moves its row up over entries no frame wrote: their missing picture
+  // becomes the first picture of the ring for the left seat, the second for the right.
+  struct Case {
+    Byte seat;
+    Integer stand;
+  };
+  for (const Case c : {Case{kLeftSeat, 0}, Case{kRightSeat, 1}}) {
+    Restore();
+    Dispatch(Snap(c.seat, {}, {0x11, 0x12, 0x13}));
+    Dispatch(Snap(c.seat, {0x21, 0x22, 0x23}));
+    const HandInfo& hand = custom(RelativeSeat(c.seat));
+    EXPECT_EQ(hand.handStart, 7);
+    for (int k = 7; k <= 9; ++k)
+      EXPECT_EQ(hand.mj(k).image, c.stand) << int{c.seat} << " " << k;
+  }
+}
+
 TEST_F(Snapshot, TilesBeyondTheModelTakeTheFaultPath) {
   struct Case {
     const char* what;
@@ -320,6 +350,28 @@ TEST_F(Snapshot, ItsPongsLieWhereAnAddedKongLooksForThem) {
     // The chow before it keeps its records.
     for (int j = 0; j <= 2; ++j)
       EXPECT_EQ(hand.mj(from + j).pai, 0x81 + j) << rel;
+  }
+}
+
+TEST_F(Snapshot, AnAddedKongOntoASnapshotPongLiesOnIt) {
+  for (Byte seat : {kLeftSeat, kOppositeSeat, kRightSeat}) {
+    Restore();
+    const Integer rel = RelativeSeat(seat);
+    Dispatch(Snap(seat, {0x81, 0x82, 0x83, 0x42, 0x42, 0x42}, {0x11, 0x12, 0x42}));
+    const HandInfo& hand = custom(rel);
+    const Integer added = hand.mj(hand.handStart + hand.sum - 1).image;
+    const plat::Image& middle = Pic(hand.mj(6).image);
+
+    plat::Bounded<Integer, 0, 2> tiles;
+    tiles(0) = tiles(1) = tiles(2) = 0x42;
+    Integer split = 0;
+    ApplyOperation(OP_BUGANG, seat, tiles, split);
+
+    EXPECT_EQ(g_curPaiImage, added) << rel;
+    EXPECT_TRUE(Pic(added).Visible()) << rel;
+    EXPECT_EQ(PictureOf(Pic(added)), Face(PaiPictureIndex(0x42, rel))) << rel;
+    EXPECT_DOUBLE_EQ(Pic(added).Left(), middle.Left()) << rel;
+    EXPECT_EQ(g_mingGangNum, 1) << rel;
   }
 }
 
