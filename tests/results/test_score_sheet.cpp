@@ -54,20 +54,20 @@ TEST_F(ScoreSheet, TheSheetOfAWonHandIsOneGridFromTheCoinsToTheFinalScore) {
   FillWonHand();
   g_rate = 20;
   g_rateText = "抽水" + std::string(16, '\0');  // its field's padding, as the hand's end reads it
-  g_bCapped(1) = true;
-  g_bCapped(0) = true;  // a loser's cap is not shown
+  g_bCapped(2) = true;
+  g_bCapped(1) = true;  // a loser's cap is not shown
   g_diceMultiple = 2;
   F().lblDifen.SetCaption("2");
   const Integer level[] = {0xB8, 0xDF, 0xCA, 0xD6};  // 高手
   for (Integer i = 0; i < 4; ++i)
-    g_resultTab(1, 31 + i) = level[i];
+    g_resultTab(2, 31 + i) = level[i];
   ShowScore();
 
   const std::vector<std::string> winner = {
       "初始：1000金币",
       "房间底金:  100",
       " ",
-      " 屁胡",
+      " 混一色 100分",
       " ",
       " 底胡 40分",
       " ",
@@ -76,24 +76,24 @@ TEST_F(ScoreSheet, TheSheetOfAWonHandIsOneGridFromTheCoinsToTheFinalScore) {
       " ",
       " 吃炮",
       " ",
-      " 追东风 200分",
-      " 明红中 200分",
+      " 追南风 200分",
+      " 明西风 200分",
       " ",
       " ",
-      " 5万杠 20分",
+      " 西风暗杠 40分",
       "------------------------------",
       "",
       " ",
       "====================",
-      "小计:600",
+      "小计:800",
       "骰子加倍 ×2",
-      "胡牌总分：600金币",
+      "胡牌总分：800金币",
       "",
       "抽水20%",
       "金币封顶",
-      "最终分：600金币",
+      "最终分：800金币",
   };
-  const std::vector<std::string> own = {
+  const std::vector<std::string> discarder = {
       "初始：1000金币",
       "房间底金:  100",
       " ",
@@ -104,8 +104,8 @@ TEST_F(ScoreSheet, TheSheetOfAWonHandIsOneGridFromTheCoinsToTheFinalScore) {
       " ",
       " ",
       " ",
-      " ",
-      " ",
+      " 点炮 -50分",
+      " 扣2张牌 40分",
       "",
       "",
       " ",
@@ -115,32 +115,33 @@ TEST_F(ScoreSheet, TheSheetOfAWonHandIsOneGridFromTheCoinsToTheFinalScore) {
       "",
       " ",
       "====================",
-      "小计:-100",
+      "小计:-500",
       "骰子加倍 ×2",
-      "胡牌总分：-100金币",
+      "胡牌总分：-500金币",
       "",
       " ",
       " ",
-      "最终分：-100金币",
+      "最终分：-500金币",
   };
-  EXPECT_EQ(Lines(1), winner);
-  EXPECT_EQ(Lines(0), own);
-  EXPECT_EQ(Lines(2)[10], " 点炮 -50分");
+  EXPECT_EQ(Lines(2), winner);
+  EXPECT_EQ(Lines(1), discarder);
   EXPECT_EQ(Lines(3)[2], " 庄家");
-  EXPECT_EQ(Lines(3).size(), winner.size());
-  EXPECT_EQ(Lines(5), std::vector<std::string>{"最终分：600金币"});
-  EXPECT_EQ(Lines(6), std::vector<std::string>{"最终分：-400金币"});
+  EXPECT_EQ(Lines(3)[6], " 毛毛1个 20分");
+  for (Integer s : {0, 3})
+    EXPECT_EQ(Lines(s).size(), winner.size()) << s;
+  EXPECT_EQ(Lines(6), std::vector<std::string>{"最终分：800金币"});
+  EXPECT_EQ(Lines(5), std::vector<std::string>{"最终分：-500金币"});
   for (Integer s = 0; s <= 3; ++s)
     EXPECT_EQ(S().State(s).ForeColor(), 0u) << s;
 
   EXPECT_EQ(H().Num.Items(), std::vector<std::string>{"           3"});
-  EXPECT_EQ(H().Grade(1).Items(), std::vector<std::string>{"      600金币"});
-  EXPECT_EQ(H().Grade(0).Items(), std::vector<std::string>{"     -100金币"});
-  EXPECT_EQ(H().sumScore(1).Caption(), "600金币");
-  EXPECT_EQ(F().Cash(1).Caption(), "1600金币");
-  EXPECT_EQ(F().Cash(0).Caption(), "900金币");
-  EXPECT_EQ(F().Level(1).Caption(), "高手");
-  EXPECT_EQ(Detail(1).extraText, "高手");
+  EXPECT_EQ(H().Grade(2).Items(), std::vector<std::string>{"      800金币"});
+  EXPECT_EQ(H().Grade(1).Items(), std::vector<std::string>{"     -500金币"});
+  EXPECT_EQ(H().sumScore(2).Caption(), "800金币");
+  EXPECT_EQ(F().Cash(2).Caption(), "1800金币");
+  EXPECT_EQ(F().Cash(1).Caption(), "500金币");
+  EXPECT_EQ(F().Level(2).Caption(), "高手");
+  EXPECT_EQ(Detail(2).extraText, "高手");
   EXPECT_EQ(S().ID(2).Caption(), "p2");
   EXPECT_EQ(PictureOf(S().Tou(2)), "GIF/" + std::to_string(GifId(g_touGif(7))));
 }

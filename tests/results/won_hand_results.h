@@ -15,29 +15,32 @@ inline void SetFinal(Integer s, std::int64_t score) {
   g_resultTab(s, 30) = score < 0 ? 2 : 1;
 }
 
-// The result table of won_hand.scn: the left seat wins on the opposite seat's discard of
-// 7筒 after a pong of 中 and a kong of 5万, with a plain win, a chase of 东风 and an
-// exposed 红中; the right seat is the dealer; stake 100 coins; +600 for the winner, -400
-// for the discarder, -100 for the others.
+// The result table of won_hand.scn: the opposite seat wins on the left seat's discard of
+// 南 with a mixed one-suit hand, a chase of 南风 and exposed 南风 and 西风, and its
+// concealed kong of 西; the left seat pays the discard penalty and set two tiles aside;
+// the right seat is the dealer with a flower; stake 100 coins; +800 for the winner, -500
+// for the discarder, -150 for the others.
 inline void FillWonHand() {
   for (Integer s = 0; s <= 3; ++s) {
     g_resultTab(s, 0) = 100;
     g_resultTab(s, 1) = 1;
   }
-  g_huSeat = 1;
-  g_resultTab(1, 5) = 0x40;
-  g_resultTab(1, 8) = 1;
-  g_resultTab(1, 10) = 16;
-  g_resultTab(1, 55) = 2;
-  g_resultTab(2, 14) = 1;
+  g_huSeat = 2;
+  g_resultTab(2, 5) = 0x04;
+  g_resultTab(2, 8) = 1;
+  g_resultTab(2, 10) = 2 + 4;
+  g_resultTab(2, 56) = 2;
+  g_resultTab(1, 9) = 2;
+  g_resultTab(1, 14) = 1;
+  g_resultTab(3, 12) = 1;
   g_resultTab(3, 17) = 1;
-  const std::int64_t finals[4] = {-100, 600, -400, -100};
+  const std::int64_t finals[4] = {-150, -500, 800, -150};
   for (Integer s = 0; s <= 3; ++s) {
     SetFinal(s, finals[s]);
     g_subTotal(s) = static_cast<Double>(finals[s] < 0 ? -finals[s] : finals[s]);
     custom(s).huTotal = static_cast<Double>(finals[s]);
   }
   g_mingGangNum = 1;
-  g_mingGangKind(0, 1) = 1;
-  g_mingGangTile(0) = 0x45;
+  g_mingGangKind(0, 2) = 3;
+  g_mingGangTile(0) = 0x13;
 }
