@@ -98,8 +98,9 @@ error names the hand file's line and its turn.
 
 `--click "X Y"` answers the own seat's last discard before the win with a
 click at X Y (the player's choice, echoed as sent) instead of the countdown,
-and writes the `scn-click` lines. `--any-own-discard` leaves every own discard
-and every answer to a kou offer to the player.
+and writes the `scn-click` lines. `--any-own-discard` leaves every own discard,
+every answer to a kou offer and every claim offer the hand passes to the player
+(a claim taken is not granted: the hand goes on as written).
 `--splice` rewrites, in place, every block of a scenario that stands between
 `# scenario_writer: HAND [options]` and `# scenario_writer: end`, HAND relative
 to that scenario; the options are this program's (`--frames-only` leaves out
@@ -244,7 +245,8 @@ class Hand:
     answer_wait: int = 30000
     offers: int = None              # seconds of the own pass offers; None: none
     click: str = None               # "X Y": the own discard before the win is clicked
-    own_kou_any: bool = False       # the player answers the kou offers, whatever the answer
+    own_kou_any: bool = False       # the player answers the kou offers and the passed
+                                    # claim offers, whatever the answer
     deal: dict = field(default_factory=dict)        # seat bit -> twelve codes
     # The own deal frames' kou offers: round 1..3 -> (limit, buttons); the kou
     # reports: (round 1..3, or 4 for the thirteenth frame; seat; tiles; line).
@@ -879,7 +881,12 @@ class Writer:
         if turn.kind == "offer":
             self.offer(made, f"own: may {' or '.join(turn.claims)} {names}, or pass")
         elif turn.kind == "pass":
-            self.expect("ACTION", [f"value0={OP_PASS}"], "the player passes")
+            if h.own_kou_any:
+                # Left to a person, who may take the claim: the server does not grant it and
+                # the hand goes on as written.
+                self.expect("ACTION", [], "the player passes, or claims: the hand goes on")
+            else:
+                self.expect("ACTION", [f"value0={OP_PASS}"], "the player passes")
         elif turn.kind == "draw":
             if own:
                 self.frame("DRAW", [f"seat={seat}", f"value3=0x{shown[0]:02X}"],

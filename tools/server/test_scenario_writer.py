@@ -651,6 +651,18 @@ class Splice(unittest.TestCase):
                              ("expect", 2, frame(2, 0, (0, 0, 0, 0x4000), token=b"\0\0")),
                              ("send", DISCARD, frame(DISCARD, 4, (0, 0, 0, 0x4000))))])
 
+    def test_a_claim_offer_the_hand_passes_takes_any_answer_from_the_player(self):
+        turns = "draw 8 2万\ndiscard 8 东\noffer 4 pong\npass 4\n"
+        with tempfile.TemporaryDirectory() as tmp:
+            path = Path(tmp) / "h.hand"
+            path.write_text(TABLE + DEAL + OPENING + turns, encoding="utf-8")
+            answers = [[ln.split("#")[0].split() for ln in text.splitlines()
+                        if ln.startswith("expect ACTION")]
+                       for text in (sw.scenario_from_file(path),
+                                    sw.scenario_from_file(path, any_own_discard=True))]
+        self.assertEqual(answers, [[["expect", "ACTION", "value0=1", "within=30000"]],
+                                   [["expect", "ACTION", "within=30000"]]])
+
     def test_broken_markers(self):
         cases = [
             ("# scenario_writer: h.hand\nsend 1\n", "end is missing"),
