@@ -12,7 +12,9 @@
 
 #include "platform/system.h"
 #include "services/pictures.h"
+#include "services/sound.h"
 #include "services/wall.h"
+#include "state/link_state.h"
 #include "state/main_form.h"
 #include "state/table_state.h"
 #include "table/form_layout.h"
