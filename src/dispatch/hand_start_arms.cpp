@@ -86,18 +86,12 @@ void ShowWealthMultiple() {
   f.lbwealth.SetVisible(shown);
 }
 
-// The wall start of the restored hand from its dealer and dice, as the spectator seating
-// finds it; the table snapshot lays its tiles from there.
-void RestoreWallStart() {
-  constexpr Long kSlots = 146;
-  const auto nonNegative = [](Long a, Long m) { return ((a % m) + m) % m; };
+// The wall start of the restored hand, as the spectator seating finds it; with no seat
+// matching the dealer it stays.
+void RestoreDealerWallStart() {
   for (Integer q = 0; q < kSeats; ++q) {
     if (custom(q).seat != g_restoreDealer) continue;
-    const Long d0 = g_restoreDice(0);
-    const Long d1 = g_restoreDice(1);
-    g_wallHead = static_cast<Integer>(
-        nonNegative((nonNegative(q + 13 - d0, kSeats) * 17 + d0 + d1) * 2, kSlots));
-    g_wallTail = static_cast<Integer>((g_wallHead + 144) % kSlots);
+    RestoreWallStart(q);
     return;
   }
 }
@@ -197,5 +191,5 @@ void OnHandRestore(InstrRecord& info) {
   // Mended: only the spectator seating set the wall start, so a player reconnecting in
   // the same run rebuilt the wall from a head the hand's draws had already moved (and a
   // fresh client from 0); the player's table now starts from the same place.
-  RestoreWallStart();
+  RestoreDealerWallStart();
 }

@@ -8,6 +8,7 @@
 #include "results/result_windows.h"
 #include "services/pictures.h"
 #include "services/text_numbers.h"
+#include "services/wall.h"
 #include "state/main_form.h"
 #include "state/table_state.h"
 #include "table/table_layout.h"
@@ -35,13 +36,6 @@ constexpr Area kNameTag{184, 207};
 constexpr Area kVoiceDialect{210, 217};  // any bytes, as is the code; VoiceFile checks them
 constexpr Area kVoiceCode{218, 225};
 constexpr Area kUserId{226, 233};
-
-constexpr Integer kWallSize = 146;
-
-Long NonNegativeMod(Long a, Long m) {
-  const Long r = a % m;
-  return r < 0 ? r + m : r;
-}
 
 // The watch-mode avatar: (second character) - 1, plus 5 for a "w" face.
 Integer AvatarNumber(const std::string& face) {
@@ -122,11 +116,7 @@ void SeatWatchedPlayers() {
   for (int q = 0; q <= 3; ++q) {
     if (custom(q).seat != g_restoreDealer) continue;
     custom(q).dealer = TRUE16;
-    const Long d0 = g_restoreDice(0);
-    const Long d1 = g_restoreDice(1);
-    g_wallHead = static_cast<Integer>(
-        NonNegativeMod((NonNegativeMod(q + 13 - d0, 4) * 17 + d0 + d1) * 2, kWallSize));
-    g_wallTail = static_cast<Integer>((g_wallHead + 144) % kWallSize);
+    RestoreWallStart(static_cast<Integer>(q));
     break;
   }
 

@@ -85,3 +85,13 @@ void StartWall(Integer side, Integer n) {
   g_wallTail = 144;
   g_freeImage = static_cast<Integer>(Mod(g_wallHead + 144 - 5, 144));
 }
+
+void RestoreWallStart(Integer dealer) {
+  constexpr Long kSlots = 146;
+  const auto nonNegative = [](Long a, Long m) { return ((a % m) + m) % m; };
+  const Long d0 = g_restoreDice(0);
+  const Long d1 = g_restoreDice(1);
+  g_wallHead = static_cast<Integer>(
+      nonNegative((nonNegative(dealer + 13 - d0, 4) * 17 + d0 + d1) * 2, kSlots));
+  g_wallTail = static_cast<Integer>((g_wallHead + 144) % kSlots);
+}

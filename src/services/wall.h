@@ -20,3 +20,7 @@ Integer WallPos(Integer side, Integer n);
 // even), the tail before its first use is 144, and the recycled slot is the first tail
 // slot of the block before the head, so head and tail meet from the two ends.
 void StartWall(Integer side, Integer n);
+// The wall start of a hand restored from its dealer (relative seat dealer) and dice
+// (g_restoreDice): the head where that hand's break put it, the tail 144 slots on; the
+// table snapshot lays its tiles from there.
+void RestoreWallStart(Integer dealer);
