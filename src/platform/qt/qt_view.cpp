@@ -417,6 +417,11 @@ void QtFormView::Invalidate(const RectPx& area) {
   window_->update(QRect(left, top, right - left, bottom - top));
 }
 
+bool QtFormView::IsNativeKind(const Control& c) {
+  return c.Kind() == ControlKind::ListBox || c.Kind() == ControlKind::TextBox ||
+         c.Kind() == ControlKind::WebBrowser;
+}
+
 QtFormView::Native* QtFormView::EnsureNative(Control& c) {
   if (auto it = natives_.find(&c); it != natives_.end()) return &it->second;
   Native n{};
@@ -574,9 +579,14 @@ void QtFormView::Restack() {
 }
 
 void QtFormView::NativeChanged(Control& c) {
-  // Made when the window first shows (EnsureAllNatives): the first native widget loads the
-  // font database and the style, which start-up need not wait for.
-  if (!shownOnce_) return;
+  // Made when the window first shows, in the order they would have been made now (that
+  // order is Qt's focus chain): the first native widget loads the font database and the
+  // style, which start-up need not wait for.
+  if (!shownOnce_) {
+    if (IsNativeKind(c) && std::find(pending_.begin(), pending_.end(), &c) == pending_.end())
+      pending_.push_back(&c);
+    return;
+  }
   if (c.Kind() == ControlKind::PictureBox) {
     // Its native descendants move, show and hide with it.
     SyncDescendants(static_cast<const Container&>(c));
@@ -587,6 +597,7 @@ void QtFormView::NativeChanged(Control& c) {
 }
 
 void QtFormView::ControlRemoved(Control& c) {
+  std::erase(pending_, &c);
   auto it = natives_.find(&c);
   if (it == natives_.end()) return;
   Native n = it->second;
@@ -641,9 +652,13 @@ void QtFormView::WindowChanged() {
 
   if (form_.Visible() && !shownOnce_) {
     shownOnce_ = true;
+    for (Control* c : pending_)
+      EnsureNative(*c);
+    pending_.clear();
     EnsureAllNatives(form_);
     Restack();
     SyncDescendants(form_);
+    // A focus given before the widgets existed.
     FocusChanged(form_.FocusedControl());
   }
   if (!form_.Visible()) {

@@ -65,6 +65,7 @@ class QtFormView : public FormView {
   void NativeFocused(Control& c);
   int TextKeyPress(Control& c, int keyAscii);
 
+  static bool IsNativeKind(const Control& c);
   Native* EnsureNative(Control& c);
   void SyncNative(Control& c, Native& n);
   void SyncDescendants(const Container& box);
@@ -79,7 +80,8 @@ class QtFormView : public FormView {
   int appliedFlags_ = -1;
   int appliedOpacity_ = 255;
   const PictureData* appliedIcon_ = nullptr;
-  bool shownOnce_ = false;  // native widgets exist from the window's first show on
+  bool shownOnce_ = false;         // native widgets exist from the window's first show on
+  std::vector<Control*> pending_;  // until then, those to make, in the order asked for
   // Where we asked the window to go: the window system reports these moves back later, and
   // they must not be taken for moves by the user.
   std::deque<QPoint> requestedPositions_;
