@@ -33,6 +33,34 @@ std::optional<Ms> EventLoop::NextDue() const {
   return next;
 }
 
+struct EventLoop::DeliveringGuard {
+  DeliveringGuard(EventLoop& l, Delivering d) : loop(l) { loop.delivering_.push_back(d); }
+  ~DeliveringGuard() { loop.delivering_.pop_back(); }
+  DeliveringGuard(const DeliveringGuard&) = delete;
+  DeliveringGuard& operator=(const DeliveringGuard&) = delete;
+  EventLoop& loop;
+};
+
+void EventLoop::WakeSleepers(Ms now) {
+  // A copy: a timer's report runs program code, which may make or destroy timers.
+  const std::vector<Timer*> timers = timers_;
+  for (Timer* t : timers) {
+    if (std::find(timers_.begin(), timers_.end(), t) != timers_.end() && t->Sleeping())
+      t->Wake(now);
+  }
+}
+
+bool EventLoop::WouldHaveRunBefore(const Timer& t, Ms beat, Ms now) const {
+  if (delivering_.empty()) return beat <= now;
+  const Delivering& d = delivering_.back();
+  if (beat != d.at) return beat < d.at;
+  if (!d.timer) return false;  // posted events go first
+  if (d.timer == &t) return false;
+  const auto mine = std::find(timers_.begin(), timers_.end(), &t);
+  const auto theirs = std::find(timers_.begin(), timers_.end(), d.timer);
+  return mine < theirs;
+}
+
 bool EventLoop::RunOne(Ms now) {
   Timer* timer = nullptr;
   for (Timer* t : timers_) {
@@ -42,12 +70,15 @@ bool EventLoop::RunOne(Ms now) {
   // Posted events (socket bytes, input) that fell due no later than the timer go first.
   if (postedDue && (!timer || posted_.begin()->first <= timer->due_)) {
     auto it = posted_.begin();
+    const Ms at = it->first;
     auto fn = std::move(it->second.fn);
     posted_.erase(it);
+    DeliveringGuard guard(*this, {nullptr, at});
     fn();
     return true;
   }
   if (timer) {
+    DeliveringGuard guard(*this, {timer, timer->due_});
     timer->Fire(now);
     return true;
   }

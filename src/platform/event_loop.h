@@ -45,7 +45,22 @@ class EventLoop {
   void Unregister(Timer* t);
   void ScheduleChanged();
 
+  // Before any handler runs: every timer sleeping through its beats (Timer::SleepBeats)
+  // learns how many of them have passed, so that the handler finds the program as it
+  // would be had the timer fired on each of them.
+  void WakeSleepers(Ms now);
+  // Whether a beat of timer t at time `beat` would have run before the event being
+  // delivered now: by time, and at the same time in the loop's own order (posted events
+  // first, then timers in the order they were made). Outside the loop's own events (input
+  // and sockets of the window system, a test's direct call) every beat up to now has.
+  bool WouldHaveRunBefore(const Timer& t, Ms beat, Ms now) const;
+
  private:
+  struct Delivering {
+    const Timer* timer;  // nullptr for a posted event
+    Ms at;               // the event's time: its post time or the timer's due
+  };
+  struct DeliveringGuard;
   struct Posted {
     std::uint64_t seq;
     std::function<void()> fn;
@@ -53,6 +68,7 @@ class EventLoop {
   std::multimap<Ms, Posted> posted_;
   std::uint64_t postSeq_ = 0;
   std::vector<Timer*> timers_;
+  std::vector<Delivering> delivering_;  // the loop's events being run, innermost last
 };
 
 }  // namespace plat

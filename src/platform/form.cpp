@@ -18,6 +18,10 @@ Form::Form(std::string name) : Container(ControlKind::Form, *this, nullptr, std:
   view_ = Plat().CreateView(*this);
 }
 
+void Form::WakeSleepingTimers() {
+  Plat().Loop().WakeSleepers(Plat().Now());
+}
+
 Form::~Form() {
   if (linkEnabled_) Plat().UnbindWindow(*this);
   for (auto& s : sockets_)

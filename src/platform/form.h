@@ -101,6 +101,7 @@ class Form : public Container {
   template <typename Fn>
   void Dispatch(Fn&& fn) {
     Busy guard(*this);
+    WakeSleepingTimers();
     fn();
   }
 
@@ -118,6 +119,8 @@ class Form : public Container {
     ~Busy() { --form.busy_; }
     Form& form;
   };
+  // Timers sleeping through idle beats catch up first (EventLoop::WakeSleepers).
+  static void WakeSleepingTimers();
   void Adopt(std::unique_ptr<Control> c, Container* parent);
   void Bury(Control* c);  // an unloaded array member, destroyed when the form is idle
   void PurgeGraveyard();

@@ -82,6 +82,11 @@ class Platform {
   virtual std::string ProgramFolder() const = 0;
   virtual std::string CommandLine() const = 0;
 
+  // Whether the scheduler may sleep through ticks on which nothing can run. The program
+  // does; the headless backend runs every tick unless a test asks otherwise, since tests
+  // change the program's state from outside any handler.
+  virtual bool SleepsThroughIdleTicks() const { return true; }
+
   // Ends the program at once: no unload handler runs and nothing more is sent.
   [[noreturn]] virtual void EndProgram(const std::string& where) = 0;
 

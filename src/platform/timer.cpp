@@ -26,7 +26,34 @@ void Timer::SetEnabled(bool on) {
   Restart();
 }
 
+void Timer::SleepBeats(int beats, std::function<void(int)> onSlept) {
+  if (beats <= 1 || !enabled_ || interval_ <= 0 || stopped_) return;
+  asleep_ = beats - 1;
+  firstAsleep_ = due_;
+  due_ += static_cast<Ms>(interval_) * asleep_;
+  onSlept_ = std::move(onSlept);
+  Plat().Loop().ScheduleChanged();
+}
+
+void Timer::Wake(Ms now) {
+  int passed = 0;
+  while (asleep_ > 0 && Plat().Loop().WouldHaveRunBefore(*this, firstAsleep_, now)) {
+    ++passed;
+    --asleep_;
+    firstAsleep_ += interval_;
+  }
+  // The first beat still to come: the handler about to run may have given the timer work.
+  due_ = firstAsleep_;
+  asleep_ = 0;
+  std::function<void(int)> report = std::move(onSlept_);
+  onSlept_ = nullptr;
+  Plat().Loop().ScheduleChanged();
+  if (passed > 0 && report) report(passed);
+}
+
 void Timer::Restart() {
+  asleep_ = 0;
+  onSlept_ = nullptr;
   ++generation_;
   due_ = Plat().Now() + interval_;
   Plat().Loop().ScheduleChanged();

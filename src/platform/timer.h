@@ -30,8 +30,17 @@ class Timer {
 
   std::function<void()> OnTimer;
 
+  // Sleeps through beats on which the owner knows there is nothing to do: the next fire
+  // is `beats` intervals on, on the same beat as before (1 changes nothing). Before any
+  // handler runs meanwhile, and before the timer fires, onSlept hears how many beats have
+  // gone by, and the timer is armed for the first beat still to come: the handler may
+  // give it work. Enabling, disabling or a new interval ends the sleep without a word.
+  void SleepBeats(int beats, std::function<void(int)> onSlept);
+  bool Sleeping() const { return asleep_ > 0; }
+
  private:
   friend class EventLoop;
+  void Wake(Ms now);
   bool Armed() const { return enabled_ && interval_ > 0 && !running_ && !stopped_; }
   void Fire(Ms now);
   void Restart();
@@ -44,6 +53,9 @@ class Timer {
   bool stopped_ = false;  // owner form unloaded
   Ms due_ = 0;
   unsigned generation_ = 0;
+  int asleep_ = 0;      // beats slept through that have not been reported
+  Ms firstAsleep_ = 0;  // the earliest of them
+  std::function<void(int)> onSlept_;
 
  public:
   // For the owner form when it unloads: the timer never fires again.

@@ -13,6 +13,7 @@
 #include "props/props_component.h"
 #include "state/link_state.h"
 #include "state/main_form.h"
+#include "state/props_state.h"
 #include "state/table_state.h"
 #include "table/table_canvas.h"
 #include "table/table_reset.h"
@@ -36,6 +37,11 @@ constexpr int kHeldCode1 = 129;
 constexpr int kHeldCode2 = 386;
 
 bool tickRunning = false;
+std::function<void(const char*)> observer;
+
+// The longest the scheduler sleeps with nothing to do: a state change made outside any
+// handler (none is known) would still be seen within this.
+constexpr int kMaxSleepTicks = 100;
 
 // The instruction-21 frame held at the head of the receive ring, and since when.
 struct HeldLeave {
@@ -46,8 +52,11 @@ struct HeldLeave {
 };
 HeldLeave held;
 
-void Visit(Integer& counter, Integer period, bool armed, void (*task)()) {
-  if (counter >= period && armed) task();
+void Visit(Integer& counter, Integer period, bool armed, void (*task)(), const char* name) {
+  if (counter >= period && armed) {
+    if (observer && name) observer(name);
+    task();
+  }
   if (counter >= period) counter = 0;
 }
 
@@ -120,11 +129,13 @@ void RecvTask() {
   if (g_bPlaying != 0) {
     ++g_silenceTicks;
     if (g_silenceTicks >= kSilenceLimit) {
+      if (observer) observer("silence");
       SilenceHandling();
       g_silenceTicks = 0;
     }
   }
   if (RecvBytesWaiting() >= kFrameSize) {
+    if (observer) observer("receive");
     const Long readIndex = g_recvRead;
     RecvFrame(g_recvBuf);
     if (!HoldForHandEnd(readIndex)) {
@@ -150,6 +161,65 @@ void LoginTask() {
   if (PropsActive()) Prop_GameDll->rec_state(kRecStateLink, true);
 }
 
+// ---- sleeping through idle ticks
+//
+// A tick on which no task is due, or on which the due tasks would only move their counters,
+// changes nothing but the counters; the scheduler sleeps through such ticks and, when it
+// wakes or before any other handler runs, moves the counters on exactly as those visits
+// would have.
+
+// Ticks from now until a counter reaches its period: the tick of the task's next visit.
+int TicksToVisit(Integer counter, Integer period) {
+  return counter >= period - 1 ? 1 : period - counter;
+}
+
+// The next tick on which any task can act, from 1 (the next tick) up to the bound.
+int TicksUntilWork() {
+  // Every tick: a frame to send (or the flag to drop), the props pump, a result waiting,
+  // the chest countdown.
+  if (g_bSendPending || g_bPropPump != 0 || g_bScorePending != 0 || g_bBaoCountdown != 0) return 1;
+  int next = kMaxSleepTicks;
+  auto upTo = [&](int ticks) { next = std::min(next, ticks); };
+  if (g_bDataArrived) {
+    const int firstVisit = TicksToVisit(g_recvTicks, kRecvPeriod);
+    if (RecvBytesWaiting() >= kFrameSize) {
+      upTo(firstVisit);
+    } else if (g_bPlaying != 0) {
+      // An empty visit counts the silence; the one that reaches the limit acts.
+      const Long visitsLeft = std::max<Long>(1, kSilenceLimit - g_silenceTicks);
+      upTo(static_cast<int>(
+          std::min<Long>(kMaxSleepTicks, firstVisit + (visitsLeft - 1) * kRecvPeriod)));
+    }
+  }
+  if (g_bLoginPending) upTo(TicksToVisit(g_loginTicks, kLoginPeriod));
+  if (g_bBlink) upTo(TicksToVisit(g_blinkTicks, kBlinkPeriod));
+  if (g_bTurnCount && g_bAtTable != 0) upTo(TicksToVisit(g_turnTicks, kTurnPeriod));
+  if (g_bReadyCount) upTo(TicksToVisit(g_readyTicks, kReadyPeriod));
+  if (g_bWatchLink) upTo(TicksToVisit(g_watchLinkTicks, kWatchLinkPeriod));
+  if (g_bSpeakShow != 0) upTo(TicksToVisit(g_speakTicks, kSpeakPeriod));
+  return std::max(1, next);
+}
+
+// What `ticks` ticks on which nothing acted did: every counter moved on, and each empty
+// visit of the receive task during a hand counted the silence.
+void AdvanceSleptTicks(int ticks) {
+  struct Counter {
+    Integer& value;
+    Integer period;
+  };
+  const Counter counters[] = {{g_sendTicks, kSendPeriod},           {g_recvTicks, kRecvPeriod},
+                              {g_loginTicks, kLoginPeriod},         {g_blinkTicks, kBlinkPeriod},
+                              {g_watchLinkTicks, kWatchLinkPeriod}, {g_turnTicks, kTurnPeriod},
+                              {g_readyTicks, kReadyPeriod},         {g_speakTicks, kSpeakPeriod}};
+  for (int i = 0; i < ticks; ++i) {
+    for (const Counter& c : counters) {
+      if (++c.value < c.period) continue;
+      if (&c.value == &g_recvTicks && g_bDataArrived && g_bPlaying != 0) ++g_silenceTicks;
+      c.value = 0;
+    }
+  }
+}
+
 struct TickGuard {
   TickGuard() { tickRunning = true; }
   ~TickGuard() { tickRunning = false; }
@@ -164,6 +234,7 @@ void TimerBong_Timer() {
   // pumping wait of a tick, which let a tick run inside itself; a nested tick returns at once.
   if (tickRunning) return;
   TickGuard guard;
+  if (observer) observer("tick");
   MainFormT& f = MainForm();
   f.TimerBong.SetEnabled(false);
 
@@ -171,15 +242,24 @@ void TimerBong_Timer() {
                            &g_watchLinkTicks, &g_turnTicks, &g_readyTicks, &g_speakTicks})
     ++*counter;
 
-  Visit(g_sendTicks, kSendPeriod, g_bSendPending, SendTask);
-  Visit(g_recvTicks, kRecvPeriod, g_bDataArrived, RecvTask);
-  Visit(g_loginTicks, kLoginPeriod, g_bLoginPending, LoginTask);
-  Visit(g_blinkTicks, kBlinkPeriod, g_bBlink, BlinkTask);
-  Visit(g_turnTicks, kTurnPeriod, g_bTurnCount && g_bAtTable != 0, TurnCountdownTask);
-  Visit(g_readyTicks, kReadyPeriod, g_bReadyCount, ReadyCountdownTask);
-  Visit(g_watchLinkTicks, kWatchLinkPeriod, g_bWatchLink, LinkWatchdogTask);
-  Visit(g_speakTicks, kSpeakPeriod, g_bSpeakShow != 0, BubbleHideTask);
+  Visit(g_sendTicks, kSendPeriod, g_bSendPending, SendTask, "send");
+  // The receive task tells for itself: most of its visits find nothing to read.
+  Visit(g_recvTicks, kRecvPeriod, g_bDataArrived, RecvTask, nullptr);
+  Visit(g_loginTicks, kLoginPeriod, g_bLoginPending, LoginTask, "login");
+  Visit(g_blinkTicks, kBlinkPeriod, g_bBlink, BlinkTask, "blink");
+  Visit(g_turnTicks, kTurnPeriod, g_bTurnCount && g_bAtTable != 0, TurnCountdownTask, "turn");
+  Visit(g_readyTicks, kReadyPeriod, g_bReadyCount, ReadyCountdownTask, "ready");
+  Visit(g_watchLinkTicks, kWatchLinkPeriod, g_bWatchLink, LinkWatchdogTask, "watchdog");
+  Visit(g_speakTicks, kSpeakPeriod, g_bSpeakShow != 0, BubbleHideTask, "bubble");
 
+  if (observer && (g_bPropPump != 0 || g_bScorePending != 0 || g_bBaoCountdown != 0))
+    observer("tail");
   RunPropsTail();
   f.TimerBong.SetEnabled(true);
+  if (plat::Plat().SleepsThroughIdleTicks())
+    f.TimerBong.SleepBeats(TicksUntilWork(), AdvanceSleptTicks);
+}
+
+void ObserveSchedulerTasks(std::function<void(const char*)> fn) {
+  observer = std::move(fn);
 }

@@ -95,6 +95,7 @@ class HeadlessPlatform : public Platform {
   bool PreviousInstance() override { return previousInstance; }
   std::string ProgramFolder() const override { return programFolder; }
   std::string CommandLine() const override { return commandLine; }
+  bool SleepsThroughIdleTicks() const override { return sleepThroughIdleTicks; }
   [[noreturn]] void EndProgram(const std::string& where) override;
 
   // ---- the machine, set by tests
@@ -104,6 +105,8 @@ class HeadlessPlatform : public Platform {
   std::string programFolder = "/tmp/tarmj-test/bin";
   std::string commandLine;
   ClockTime timeOfDay;
+  // The scheduler sleeps through idle ticks as the program does (see Platform).
+  bool sleepThroughIdleTicks = false;
 
   // Pictures that exist: resources by (type, id) and window pictures by name, with their
   // sizes in pixels.
