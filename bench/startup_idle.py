@@ -12,7 +12,8 @@ Xvfb exists, under an Xvfb of its own with the xcb platform, and prints medians 
   peak RSS              VmHWM of each process
 
 With --sound it starts a PulseAudio of its own with a null sink and measures the client
-idling while the start-up tune loops. Dependencies (installed with --install-deps, as root):
+idling while the start-up tune loops; run as root, it installs PulseAudio when missing.
+Dependencies (all installed with --install-deps, as root):
 """
 DEPENDENCIES = ["pulseaudio", "xvfb"]
 
@@ -302,8 +303,12 @@ def main():
     env = Env(args, work)
     try:
         if args.sound:
+            if not shutil.which("pulseaudio") and os.geteuid() == 0:
+                print("installing pulseaudio for --sound", file=sys.stderr)
+                subprocess.run(["apt-get", "install", "-y", "pulseaudio"], check=True,
+                               stdout=subprocess.DEVNULL)
             if not shutil.which("pulseaudio"):
-                raise SystemExit("--sound needs pulseaudio (--install-deps installs it)")
+                raise SystemExit("--sound needs pulseaudio: apt-get install pulseaudio")
             pulse = start_pulse(work)
         env.start_hall()
         platforms = ["offscreen"]
