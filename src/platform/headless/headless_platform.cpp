@@ -33,6 +33,7 @@ std::string PictureKey(const std::string& type, int id) {
 
 bool HeadlessSound::Open() {
   log.push_back("open");
+  if (onOpen) onOpen();
   open_ = deviceAvailable;
   return open_;
 }

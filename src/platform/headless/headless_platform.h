@@ -35,6 +35,8 @@ class HeadlessSound : public SoundDevice {
   void SetVolume(long hundredthsDb) override;
 
   bool deviceAvailable = true;
+  // Called as the device opens: what else had happened by then.
+  std::function<void()> onOpen;
   // Every call as a line: "open", "create <path>", "play once", "play looped", "stop",
   // "rewind", "volume -3000", "drop".
   std::vector<std::string> log;
