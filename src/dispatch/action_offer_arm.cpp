@@ -1,9 +1,9 @@
 // The claim offer (instruction 6): the claim buttons for what the own seat may do now, the
 // answer state opened, the discard permission and the turn countdown by the wealth badge.
-#include <string>
 
 #include "dispatch/arms.h"
 #include "play/claim_limits.h"
+#include "play/offer_answer.h"
 #include "services/codes.h"
 #include "services/pictures.h"
 #include "state/link_state.h"
@@ -27,7 +27,6 @@ constexpr int kWinWithoutPassEntry = 15;
 constexpr int kCountdownOffset = 100;
 constexpr Integer kShortestCountdown = 2;
 constexpr Integer kUsualCountdown = 8;
-constexpr plat::Colour kGreen = 0xFF00;
 
 void Offer(int button, int entry) {
   plat::Image& b = MainForm().Operation(button);
@@ -81,12 +80,7 @@ void ShowCountdown() {
   f.Time_Img.SetTop(f.Imgwealth.Top() + 200 * sy);
   f.Number.SetLeft(f.Time_Img.Left() + 48 * sx);
   f.Number.SetTop(f.Time_Img.Top() + 5 * sy);
-  f.Number.SetCaption(std::to_string(g_countDown));
-  f.Number.SetForeColor(kGreen);
-  f.Number.SetVisible(true);
-  f.Time_Img.SetVisible(true);
-  f.Time_Img.ZOrder(0);
-  f.Number.ZOrder(0);
+  ShowTurnClock();
 }
 
 }  // namespace

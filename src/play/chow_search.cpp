@@ -2,11 +2,11 @@
 #include "play/chow_search.h"
 
 #include <array>
-#include <string>
 #include <utility>
 
 #include "play/claim_requests.h"
 #include "play/hand_records.h"
+#include "play/offer_answer.h"
 #include "services/codes.h"
 #include "services/pictures.h"
 #include "state/link_state.h"
@@ -18,7 +18,6 @@ namespace {
 constexpr Integer kScratch = 4;
 constexpr Integer kLastSlot = 30;
 constexpr double kChiScale = 0.8;
-constexpr plat::Colour kGreen = 0xFF00;
 // The standing sizes the Chi buttons take theirs from; the opposite seat's 37 is this
 // search's own (the row drawing uses 36).
 constexpr std::array<std::array<int, 2>, 4> kChiPaiSizes = {
@@ -73,15 +72,7 @@ void ShowChiButtons(Integer n) {
     chi.ZOrder(0);
     chi.SetEnabled(true);
   }
-  g_countDown = static_cast<Integer>(g_countDownLen / 2);
-  g_bTurnCount = true;
-  g_turnTicks = 0;
-  f.Number.SetCaption(std::to_string(g_countDown));
-  f.Number.SetForeColor(kGreen);
-  f.Number.SetVisible(true);
-  f.Time_Img.SetVisible(true);
-  f.Time_Img.ZOrder(0);
-  f.Number.ZOrder(0);
+  RestartHalfCountdown();
 }
 
 }  // namespace

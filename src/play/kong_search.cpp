@@ -7,6 +7,7 @@
 
 #include "play/claim_requests.h"
 #include "play/hand_records.h"
+#include "play/offer_answer.h"
 #include "services/codes.h"
 #include "services/pictures.h"
 #include "services/sound.h"
@@ -29,7 +30,6 @@ constexpr Integer kThreeKouKong = 21;
 constexpr Integer kGangButtons = 5;
 constexpr Integer kKongButton = 2;
 constexpr double kGangScale = 0.8;
-constexpr plat::Colour kGreen = 0xFF00;
 
 enum class Kind { None, Added, Discard, Concealed };
 
@@ -187,15 +187,7 @@ void ShowGangButtons(Integer n) {
     gang.ZOrder(0);
     gang.SetEnabled(true);
   }
-  g_countDown = static_cast<Integer>(g_countDownLen / 2);
-  g_bTurnCount = true;
-  g_turnTicks = 0;
-  f.Number.SetCaption(std::to_string(g_countDown));
-  f.Number.SetForeColor(kGreen);
-  f.Number.SetVisible(true);
-  f.Time_Img.SetVisible(true);
-  f.Time_Img.ZOrder(0);
-  f.Number.ZOrder(0);
+  RestartHalfCountdown();
 }
 
 }  // namespace

@@ -18,3 +18,11 @@ void SendDiscard(Integer tile);
 // and g_paiHeight(0)) and behind every other picture; it becomes the current tile of the
 // own seat, where the next draw files it.
 void LayOwnDiscard(Integer image, Integer tile);
+
+// The turn countdown's clock where it stands: g_countDown in green over the clock picture,
+// both in front.
+void ShowTurnClock();
+
+// The turn countdown started again at half its length, as an option list opened by the
+// chow or kong button gives it, and its clock shown.
+void RestartHalfCountdown();

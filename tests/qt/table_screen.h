@@ -9,8 +9,11 @@
 #include <QString>
 #include <QWidget>
 #include <string>
+#include <vector>
 
+#include "platform/bounded.h"
 #include "platform/system.h"
+#include "play/turn.h"
 #include "services/pictures.h"
 #include "services/sound.h"
 #include "services/wall.h"
@@ -76,6 +79,16 @@ inline void StartDealtWall() {
   InitGameData();
   ShowWallBacks();
   StartWall(2, 7);
+}
+
+// A deal frame of n tiles (or a draw, n = 1) for a seat as the dispatcher hands it on:
+// the codes in the frame's values, a draw's in value 3; another seat's come as 0.
+inline void Tiles(Byte seat, Byte n, std::vector<Integer> codes = {}) {
+  plat::Bounded<Integer, 0, 3> tiles;
+  for (std::size_t i = 0; i < codes.size(); ++i)
+    tiles(static_cast<long>(n == 1 ? 3 : i)) = codes[i];
+  WireFrame frame;
+  NextTurn(seat, n, tiles, frame);
 }
 
 // Saves a grabbed window as <build>/screens/<name>.png.

@@ -36,14 +36,6 @@ class DealScreens : public QtTest, public ::testing::WithParamInterface<Screen> 
     return f;
   }
 
-  static void Tiles(Byte seat, Byte n, std::vector<Integer> codes = {}) {
-    plat::Bounded<Integer, 0, 3> tiles;
-    for (std::size_t i = 0; i < codes.size(); ++i)
-      tiles(static_cast<long>(n == 1 ? 3 : i)) = codes[i];
-    WireFrame frame;
-    NextTurn(seat, n, tiles, frame);
-  }
-
   // What the own discard click will do: the newest tile to the middle at the discard size,
   // face up as the own seat's laid tile, the row closed and sorted; then the server's
   // announcement.

@@ -64,13 +64,6 @@ class SheetScreens : public QtTest, public ::testing::WithParamInterface<Screen>
     SaveShot(shot, name + "_" + std::to_string(GetParam().width));
     return shot;
   }
-  static void Tiles(Byte seat, Byte n, std::vector<Integer> codes = {}) {
-    plat::Bounded<Integer, 0, 3> tiles;
-    for (std::size_t i = 0; i < codes.size(); ++i)
-      tiles(static_cast<long>(n == 1 ? 3 : i)) = codes[i];
-    WireFrame frame;
-    NextTurn(seat, n, tiles, frame);
-  }
   // Three deal rounds and a draw for each seat from the right seat, the dealer.
   static void Deal() {
     const std::vector<Integer> own = {0x45, 0x12, 0x89, 0x21};

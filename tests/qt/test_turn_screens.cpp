@@ -45,13 +45,6 @@ class TurnScreens : public QtTest, public ::testing::WithParamInterface<Screen> 
     return f;
   }
 
-  static void Tiles(Byte seat, Byte n, std::vector<Integer> codes = {}) {
-    plat::Bounded<Integer, 0, 3> tiles;
-    for (std::size_t i = 0; i < codes.size(); ++i)
-      tiles(static_cast<long>(n == 1 ? 3 : i)) = codes[i];
-    WireFrame frame;
-    NextTurn(seat, n, tiles, frame);
-  }
   static void Offer(Integer mask, Byte seconds) {
     Msg.Fill(0);
     Msg(100) = seconds;
