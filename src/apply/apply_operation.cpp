@@ -15,6 +15,7 @@
 #include "services/helpers.h"
 #include "services/pictures.h"
 #include "services/sound.h"
+#include "services/tile_sizes.h"
 #include "state/link_state.h"
 #include "state/main_form.h"
 #include "state/table_state.h"
@@ -23,13 +24,6 @@ namespace {
 
 using Codes = std::array<Integer, 3>;
 using Tiles = plat::Bounded<Integer, 0, 2>;
-
-struct Size {
-  double width, height;
-};
-// Meld tiles by relative seat: every meld position of the operation uses these, and they
-// stay the table's sizes until a later procedure writes its own.
-constexpr std::array<Size, 4> kMeld = {{{45, 60}, {45, 35}, {34, 40}, {45, 35}}};
 
 // The action word (index into g_wordGif) and the voice of each operation with a word.
 struct Action {
@@ -53,11 +47,9 @@ constexpr double kRowEndStep = 0.65;
 constexpr double kOppositeRowEnd = 1.3;
 
 void SetMeldSizes() {
-  for (int s = 0; s <= 3; ++s) {
-    const Size size = kMeld[static_cast<std::size_t>(s)];
-    g_paiWidth(s) = RoundToInteger(size.width * double{g_scaleX});
-    g_paiHeight(s) = RoundToInteger(size.height * double{g_scaleY});
-  }
+  // Every meld position of the operation uses these, and they stay the table's sizes
+  // until a later procedure writes its own.
+  SetTileSizes(kLaidTiles);
 }
 
 // Whichever seat chowed, the own record's next meld entries are prepared for chipai; the

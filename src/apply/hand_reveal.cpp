@@ -3,23 +3,17 @@
 #include "apply/hand_reveal.h"
 
 #include <algorithm>
-#include <array>
 
 #include "play/hand_records.h"
 #include "play/kou_reveal.h"
 #include "services/codes.h"
 #include "services/pictures.h"
+#include "services/tile_sizes.h"
 #include "state/link_state.h"
 #include "state/main_form.h"
 #include "state/table_state.h"
 
 namespace {
-
-struct Size {
-  double width, height;
-};
-// Revealed tiles, by relative seat.
-constexpr std::array<Size, 4> kRevealed = {{{48, 60}, {45, 35}, {36, 39}, {45, 35}}};
 
 // Only the first fourteen revealed concealed tiles are looked at for the first free entry.
 constexpr Integer kRevealSearch = 14;
@@ -30,11 +24,7 @@ constexpr Integer kLastListEntry = 30;
 constexpr Integer kKouNibble = 8;
 
 void SetRevealedSizes() {
-  for (int s = 0; s <= 3; ++s) {
-    const Size size = kRevealed[static_cast<std::size_t>(s)];
-    g_paiWidth(s) = RoundToInteger(size.width * double{g_scaleX});
-    g_paiHeight(s) = RoundToInteger(size.height * double{g_scaleY});
-  }
+  SetTileSizes(kRevealedTiles);
 }
 
 bool IsPicture(Integer image) {

@@ -9,6 +9,7 @@
 #include "platform/bounded.h"
 #include "services/codes.h"
 #include "services/pictures.h"
+#include "services/tile_sizes.h"
 #include "state/link_state.h"
 #include "state/main_form.h"
 #include "state/table_state.h"
@@ -38,21 +39,10 @@ constexpr Integer kLaidSides = 4;
 
 using Concealed = plat::Bounded<Integer, 0, 13>;
 
-struct Size {
-  double width, height;
-};
-constexpr std::array<Size, 4> kMeldSize = {{{45, 56}, {45, 35}, {34, 40}, {45, 35}}};
-constexpr std::array<Size, 4> kStandingSize = {{{48, 78}, {35, 66}, {36, 50}, {35, 66}}};
+// The snapshot's own melds lie a little lower than a claim lays them.
+constexpr SeatTileSizes kSnapshotMelds = {{{45, 56}, {45, 35}, {34, 40}, {45, 35}}};
 constexpr std::array<Integer, 4> kStandingBack = {7, 43, 79, 115};
 constexpr std::array<Integer, 4> kLyingBack = {8, 44, 80, 116};
-
-void SetSizes(const std::array<Size, 4>& sizes) {
-  for (int s = 0; s <= 3; ++s) {
-    const Size size = sizes[static_cast<std::size_t>(s)];
-    g_paiWidth(s) = RoundToInteger(size.width * double{g_scaleX});
-    g_paiHeight(s) = RoundToInteger(size.height * double{g_scaleY});
-  }
-}
 
 // The next picture of the snapshot; a head outside the wall gives a slot outside the
 // pictures, and the fault path.
@@ -237,7 +227,7 @@ void LayMelds(Integer rel, Lists& l) {
 void LayConcealed(Integer rel, const Lists& l) {
   HandInfo& hand = custom(rel);
   for (int i = 0; i < l.concealedNum; ++i) {
-    SetSizes(kStandingSize);
+    SetTileSizes(kStandingTiles);
     hand.sum = ToInteger(hand.sum + 1);
     const Integer k = ToInteger(hand.handStart + hand.sum - 1);
     const Integer slot = NextSlot();
@@ -376,7 +366,7 @@ void OnTableSnapshot(InstrRecord& info) {
   if (g_sideTailNum > info.value(3)) g_sideTailNum = info.value(3);
 
   Lists lists = ReadTileWords();
-  SetSizes(kMeldSize);
+  SetTileSizes(kSnapshotMelds);
   LaySingles(rel, lists);
   LayMelds(rel, lists);
   LayConcealed(rel, lists);

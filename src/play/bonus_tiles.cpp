@@ -2,7 +2,6 @@
 // beside the concealed row, and its bookkeeping.
 #include "play/bonus_tiles.h"
 
-#include <array>
 #include <string>
 
 #include "platform/failure.h"
@@ -12,6 +11,7 @@
 #include "services/helpers.h"
 #include "services/pictures.h"
 #include "services/sound.h"
+#include "services/tile_sizes.h"
 #include "state/link_state.h"
 #include "state/main_form.h"
 #include "state/table_state.h"
@@ -32,12 +32,6 @@ constexpr Integer kBlankRank = 9;
 constexpr Integer kLeftStackKept = 10;
 constexpr Integer kLastKouEntry = 20;
 
-struct Size {
-  double width, height;
-};
-// Laid tiles of the kou rows and bonus stacks, by view.
-constexpr std::array<Size, 4> kLaid = {{{45, 60}, {45, 35}, {34, 40}, {45, 35}}};
-
 bool IsRank(Integer rank) {
   return rank >= 1 && rank <= kBlankRank;
 }
@@ -49,11 +43,7 @@ Integer BonusPicture(Integer view, Integer rank) {
 }
 
 void SetLaidSizes() {
-  for (int s = 0; s <= 3; ++s) {
-    const Size size = kLaid[static_cast<std::size_t>(s)];
-    g_paiWidth(s) = RoundToInteger(size.width * double{g_scaleX});
-    g_paiHeight(s) = RoundToInteger(size.height * double{g_scaleY});
-  }
+  SetTileSizes(kLaidTiles);
 }
 
 void PlayBonusVoice(Integer seat, Integer rank) {

@@ -1,7 +1,6 @@
 // The discard announcement.
 #include "play/discard.h"
 
-#include <array>
 #include <string>
 
 #include "platform/failure.h"
@@ -10,18 +9,12 @@
 #include "services/hall_window.h"
 #include "services/pictures.h"
 #include "services/sound.h"
+#include "services/tile_sizes.h"
 #include "state/link_state.h"
 #include "state/main_form.h"
 #include "state/table_state.h"
 
 namespace {
-
-struct Size {
-  int width, height;
-};
-// The tile in the middle, by the discarder's relative seat: already the size of its
-// discard row, so filing it changes only its place.
-constexpr std::array<Size, 4> kMiddle = {{{36, 50}, {48, 35}, {30, 36}, {48, 35}}};
 
 // The voice's suit: characters and dots swap their files for a player who hears the
 // "00" dialect.
@@ -55,7 +48,7 @@ void Announce(Byte seat, Integer pai) {
     g_curPaiImage = -1;
     return;
   }
-  const Size size = kMiddle[static_cast<std::size_t>(r)];
+  const TileSize size = kRiverTiles[static_cast<std::size_t>(r)];
   g_paiWidth(r) = RoundToInteger(size.width * double{g_scaleX});
   g_paiHeight(r) = RoundToInteger(size.height * double{g_scaleY});
   g_curPaiImage = image;

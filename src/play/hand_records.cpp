@@ -2,13 +2,13 @@
 // of the own row.
 #include "play/hand_records.h"
 
-#include <array>
 #include <utility>
 
 #include "platform/bounded.h"
 #include "play/hand_drawing.h"
 #include "services/codes.h"
 #include "services/pictures.h"
+#include "services/tile_sizes.h"
 #include "services/wall.h"
 #include "state/link_state.h"
 #include "state/main_form.h"
@@ -16,12 +16,6 @@
 #include "table/table_reset.h"
 
 namespace {
-
-struct Size {
-  int width, height;
-};
-// Standing tiles, in design pixels, by relative seat.
-constexpr std::array<Size, 4> kStanding = {{{48, 78}, {35, 66}, {36, 50}, {35, 66}}};
 
 // The picture a code shows in a seat's row: the own standing view, or the seat's laid view.
 Integer RowPicture(Byte seat, Integer code) {
@@ -31,11 +25,7 @@ Integer RowPicture(Byte seat, Integer code) {
 }  // namespace
 
 void SetStandingPaiSizes() {
-  for (int s = 0; s <= 3; ++s) {
-    const Size size = kStanding[static_cast<std::size_t>(s)];
-    g_paiWidth(s) = RoundToInteger(size.width * double{g_scaleX});
-    g_paiHeight(s) = RoundToInteger(size.height * double{g_scaleY});
-  }
+  SetTileSizes(kStandingTiles);
 }
 
 void PlaceDrawnBack(Integer seat, Integer slot) {

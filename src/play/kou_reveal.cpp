@@ -3,28 +3,18 @@
 #include "play/kou_reveal.h"
 
 #include <algorithm>
-#include <array>
 
 #include "play/kou_row.h"
 #include "services/pictures.h"
+#include "services/tile_sizes.h"
 #include "state/link_state.h"
 #include "state/main_form.h"
 #include "state/table_state.h"
 
 namespace {
 
-struct Size {
-  double width, height;
-};
-// Laid tiles of the kou rows, by view.
-constexpr std::array<Size, 4> kLaid = {{{45, 60}, {45, 35}, {34, 40}, {45, 35}}};
-
 void SetLaidSizes() {
-  for (int s = 0; s <= 3; ++s) {
-    const Size size = kLaid[static_cast<std::size_t>(s)];
-    g_paiWidth(s) = RoundToInteger(size.width * double{g_scaleX});
-    g_paiHeight(s) = RoundToInteger(size.height * double{g_scaleY});
-  }
+  SetTileSizes(kLaidTiles);
 }
 
 // Entry b of the seat's row moved off the layer it shares with entry b - 1.

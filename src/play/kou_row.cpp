@@ -11,6 +11,7 @@
 #include "services/helpers.h"
 #include "services/pictures.h"
 #include "services/sound.h"
+#include "services/tile_sizes.h"
 #include "state/link_state.h"
 #include "state/main_form.h"
 #include "state/table_state.h"
@@ -20,12 +21,6 @@ namespace {
 constexpr Integer kLastKouAction = 3;
 constexpr Integer kFirstKouSlot = 4;
 constexpr Integer kWindTiles = 4;
-
-struct Size {
-  double width, height;
-};
-// Laid tiles of the kou rows, by view.
-constexpr std::array<Size, 4> kLaid = {{{45, 60}, {45, 35}, {34, 40}, {45, 35}}};
 
 // The lying back of each view.
 constexpr Integer LyingBack(Integer view) {
@@ -47,11 +42,7 @@ constexpr std::array<Honour, 7> kHonours = {{{64, 7, "白"},
                                              {1, 1, "东"}}};
 
 void SetKouPaiSizes() {
-  for (int s = 0; s <= 3; ++s) {
-    const Size size = kLaid[static_cast<std::size_t>(s)];
-    g_paiWidth(s) = RoundToInteger(size.width * double{g_scaleX});
-    g_paiHeight(s) = RoundToInteger(size.height * double{g_scaleY});
-  }
+  SetTileSizes(kLaidTiles);
 }
 
 Integer Column(Integer slot) {

@@ -3,7 +3,6 @@
 #include "play/turn.h"
 
 #include <algorithm>
-#include <array>
 #include <string>
 
 #include "platform/failure.h"
@@ -15,6 +14,7 @@
 #include "services/hall_window.h"
 #include "services/helpers.h"
 #include "services/pictures.h"
+#include "services/tile_sizes.h"
 #include "services/wall.h"
 #include "state/link_state.h"
 #include "state/main_form.h"
@@ -23,11 +23,6 @@
 
 namespace {
 
-struct Size {
-  int width, height;
-};
-// Discard-row tiles, in design pixels, by the discarder's relative seat.
-constexpr std::array<Size, 4> kRiver = {{{36, 50}, {48, 35}, {30, 36}, {48, 35}}};
 constexpr int kRiverRow = 8;
 constexpr Integer kRightRiverKept = 24;
 
@@ -71,7 +66,7 @@ void FileDiscard(Byte seat, Byte n) {
   // The own discard stays in the middle until the seat after it draws.
   if (d == 0 && seat != custom(3).seat) return;
   HandInfo& river = custom(d);
-  const Size size = kRiver[d];
+  const TileSize size = kRiverTiles[d];
   const double sx = g_scaleX;
   const double sy = g_scaleY;
   g_paiWidth(d) = Nearest(size.width * sx);
