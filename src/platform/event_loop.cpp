@@ -42,6 +42,9 @@ struct EventLoop::DeliveringGuard {
 };
 
 void EventLoop::WakeSleepers(Ms now) {
+  // Every handler comes here: most of the time no timer sleeps.
+  if (std::none_of(timers_.begin(), timers_.end(), [](const Timer* t) { return t->Sleeping(); }))
+    return;
   // A copy: a timer's report runs program code, which may make or destroy timers.
   const std::vector<Timer*> timers = timers_;
   for (Timer* t : timers) {

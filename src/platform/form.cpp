@@ -19,7 +19,7 @@ Form::Form(std::string name) : Container(ControlKind::Form, *this, nullptr, std:
 }
 
 void Form::WakeSleepingTimers() {
-  Plat().Loop().WakeSleepers(Plat().Now());
+  if (Platform* p = InstalledPlatform()) p->Loop().WakeSleepers(p->Now());
 }
 
 Form::~Form() {

@@ -14,6 +14,10 @@ Platform& Plat() {
   return *installed;
 }
 
+Platform* InstalledPlatform() {
+  return installed;
+}
+
 void InstallPlatform(Platform* p) {
   installed = p;
 }

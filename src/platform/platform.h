@@ -103,5 +103,7 @@ class Platform {
 // The installed backend.
 Platform& Plat();
 void InstallPlatform(Platform* p);
+// The installed backend, or nullptr (forms going away after it).
+Platform* InstalledPlatform();
 
 }  // namespace plat
