@@ -55,13 +55,13 @@ void FileWords(Integer rel, plat::Bounded<Integer, 0, 3>& words) {
   for (Integer k = 0; k <= 3 && g_revealLeft(rel) > 0; ++k) {
     const Integer w = words(3 - k);
     const auto code = static_cast<Integer>(w & 255);
+    // Mended: a word past the list's or the record's last slot ended the program, and one
+    // past the concealed row overwrote a meld's code; it counts as received and goes only
+    // where there is room for it.
     if (IsKouWord(w)) {
-      g_kouPai(rel, q) = code;
+      if (q <= kLastKouEntry) g_kouPai(rel, q) = code;
       ++q;
     } else {
-      // Mended: a word past the list's or the record's last slot ended the program, and
-      // one past the concealed row overwrote a meld's code; it counts as received and
-      // goes only where there is room for it.
       if (r <= kLastRevealEntry) g_revealPai(rel, r) = code;
       const Integer slot = ToInteger(hand.handStart + r);
       if (r < hand.sum && slot <= kLastHandSlot) hand.mj(slot).pai = code;

@@ -164,19 +164,15 @@ void LaySingles(Integer rel, Lists& l) {
 
 // Mended: the records of a meld tile went to mj(meldEnd) while its picture stood at
 // meldEnd - 2, where every claim books its melds, so a later claim overwrote them and an
-// added kong missed the pong; records and pong marks now go to mj(meldEnd - 2) as well.
+// added kong missed the pong; records now go to mj(meldEnd - 2) as well. Mended too: the
+// pong marks were counted by tile, so after a kong, whose fourth tile takes no record,
+// they fell one record late (on a chow's tile, and past the last record); a tile that
+// completes three of a kind now marks the three records it and the two before it took.
 void LayMelds(Integer rel, Lists& l) {
   HandInfo& hand = custom(rel);
   const int c = l.exposedNum;
   hand.handStart = ToInteger(hand.handStart + c);
   SortTiles(l.exposed, static_cast<Byte>(c));
-  const Integer e0 = hand.meldEnd;
-  for (int i = 0; i <= c - 3; ++i) {
-    if (l.exposed(i) == l.exposed(i + 1) && l.exposed(i + 1) == l.exposed(i + 2)) {
-      for (int j = 0; j <= 2; ++j)
-        hand.mj(e0 - 2 + i + j).typ = TYP_PENG;
-    }
-  }
 
   const double hx = hand.handX;
   const double hy = hand.handY;
@@ -216,6 +212,10 @@ void LayMelds(Integer rel, Lists& l) {
       p.Move(middle.Left(), middle.Top() - kKongRaise);
       p.ZOrder(0);
     } else {
+      if (i >= 2 && l.exposed(i) == l.exposed(i - 1) && l.exposed(i - 1) == l.exposed(i - 2)) {
+        for (int j = 2; j <= 4; ++j)
+          hand.mj(e - j).typ = TYP_PENG;
+      }
       hand.meldEnd = ToInteger(hand.meldEnd + 1);
     }
     SlotUsed();

@@ -199,4 +199,13 @@ TEST_F(HandReveal, OversizedCountsMoveNoPictureOutsideTheRow) {
   EXPECT_EQ(RowPictures(3, 3), Tiles({108 + 1, 108 + 2, 108 + 3}));
 }
 
+TEST_F(HandReveal, KouWordsPastAFullKouListCountAsReceived) {
+  for (Integer i = 0; i <= 20; ++i)
+    g_kouPai(1, i) = 0x11;
+  g_revealLeft(1) = 2;
+  Reveal(kLeftSeat, W(0, 0, 0x0826, 0x0827));
+  EXPECT_EQ(g_revealLeft(1), 0);
+  EXPECT_EQ(g_kouPai(1, 20), 0x11);
+}
+
 }  // namespace

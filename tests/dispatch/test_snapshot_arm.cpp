@@ -213,8 +213,10 @@ TEST_F(Snapshot, AKongLaysItsFourthTileOnTheMiddleOneAndCountsThreeSlots) {
     Dispatch(Snap(kOppositeSeat, {0x42, 0x42, 0x42, 0x42}));
     const HandInfo& hand = custom(2);
     const Integer fourth = static_cast<Integer>((c.head + 3) % 146);
-    for (int j = 2; j <= 5; ++j)
+    for (int j = 2; j <= 4; ++j)
       EXPECT_EQ(hand.mj(j).typ, TYP_PENG) << c.head << " " << j;
+    // The fourth tile took no record: the next one is free for a claim.
+    EXPECT_EQ(hand.mj(5).typ, TYP_EMPTY) << c.head;
     EXPECT_EQ(hand.meldEnd, 7) << c.head;
     EXPECT_EQ(hand.handStart, 8) << c.head;
     EXPECT_DOUBLE_EQ(Pic(fourth).Left(), Pic(c.middle).Left()) << c.head;
@@ -351,6 +353,24 @@ TEST_F(Snapshot, ItsPongsLieWhereAnAddedKongLooksForThem) {
     for (int j = 0; j <= 2; ++j)
       EXPECT_EQ(hand.mj(from + j).pai, 0x81 + j) << rel;
   }
+}
+
+TEST_F(Snapshot, PongMarksFollowTheRecordsPastAKong) {
+  // A kong, a chow and a pong: the kong's fourth tile takes no record.
+  Dispatch(Snap(kSeatBits[0], {0x81, 0x81, 0x81, 0x81, 0x82, 0x83, 0x84, 0x86, 0x86, 0x86}));
+  const HandInfo& hand = custom(0);
+  int pongRecords = 0;
+  for (int i = 0; i <= 30; ++i) {
+    const Integer pai = hand.mj(i).pai;
+    const bool threeOfAKind = pai == 0x81 || pai == 0x86;
+    if (i < hand.meldEnd - 2) {
+      EXPECT_EQ(hand.mj(i).typ == TYP_PENG, threeOfAKind) << i;
+    } else if (i < hand.handStart) {
+      EXPECT_EQ(hand.mj(i).typ, TYP_EMPTY) << i;
+    }
+    if (pai == 0x86 && hand.mj(i).typ == TYP_PENG) ++pongRecords;
+  }
+  EXPECT_EQ(pongRecords, 3);
 }
 
 TEST_F(Snapshot, AnAddedKongOntoASnapshotPongLiesOnIt) {
