@@ -3,9 +3,9 @@
 
 #include "dispatch/arms.h"
 #include "play/claim_limits.h"
-#include "play/offer_answer.h"
 #include "services/codes.h"
 #include "services/pictures.h"
+#include "services/turn_clock.h"
 #include "state/link_state.h"
 #include "state/main_form.h"
 #include "state/table_state.h"

@@ -63,7 +63,6 @@ void OnRevealHands(InstrRecord& info) {
   ShowOtherHands(info.seat, info.value);
   // The extra tiles come with the first frame that carries any.
   if (g_revealKouNum != 0) return;
-  g_revealKouNum = 0;
   for (Integer i = 0; i < kExtraTiles; ++i) {
     g_revealKou(i) = Msg(kExtraTilesFirst + i);
     if (g_revealKou(i) != 0) ++g_revealKouNum;

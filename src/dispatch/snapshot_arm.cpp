@@ -58,12 +58,6 @@ Integer Wrap(Long slot) {
   return static_cast<Integer>(((slot % kSlots) + kSlots) % kSlots);
 }
 
-// The tile's face in the seat's laid view.
-Integer FaceIndex(Integer code, Integer rel) {
-  const auto suit = static_cast<Byte>(IntDiv(code, 16) & 15);
-  return static_cast<Integer>(36 * rel + 9 * BitIndex(suit) + (code & 15) - 1);
-}
-
 plat::Image& Pic(Integer slot) {
   return MainForm().MJ_Image(slot);
 }
@@ -133,7 +127,7 @@ void LaySingle(Integer rel, Integer code, bool red) {
     g_seatTab8(rel, 4 + n) = slot;
     hand.stackNum2 = ToInteger(hand.stackNum2 + 1);
   }
-  ShowPaiPicture(slot, FaceIndex(code, rel));
+  ShowPaiPicture(slot, PaiPictureIndex(code, rel));
   if (rel == 1) {
     p.ZOrder(1);
     if (red && n >= 1) p.ZOrder(0);
@@ -199,7 +193,7 @@ void LayMelds(Integer rel, Lists& l) {
         p.Move(hx - kSideDrift * e, hy - (h - kKongRaise) * (e - 2), w, h);
         break;
     }
-    ShowPaiPicture(slot, FaceIndex(l.exposed(i), rel));
+    ShowPaiPicture(slot, PaiPictureIndex(l.exposed(i), rel));
     if (rel == 0 || rel == 1)
       p.ZOrder(0);
     else if (rel == 3)
@@ -310,9 +304,7 @@ void ShowWildTile() {
     return;
   }
   vx.SetVisible(true);
-  const auto suit = static_cast<Byte>(IntDiv(g_wildPai, 16) & 15);
-  const Integer index = static_cast<Integer>(144 + 9 * BitIndex(suit) + Mod(g_wildPai, 16) - 1);
-  LoadGifResource(GifId(g_paiGif(index)), "GIF", vx);
+  LoadGifResource(GifId(g_paiGif(PaiPictureIndex(g_wildPai, 4))), "GIF", vx);
 }
 
 // Mended: the tail move and the slots beside the tail wrap round the ring, never below 0

@@ -13,14 +13,6 @@ constexpr Integer kLastKouEntry = 20;
 // The kong option made of three kou copies of the discard.
 constexpr Integer kThreeKouKong = 21;
 
-// Kou entries of code, used or not: a kong counts every copy set aside.
-Integer KouCopies(Integer code) {
-  Integer n = 0;
-  for (Integer i = 0; i <= kLastKouEntry; ++i)
-    if (g_kouPai(0, i) == code) ++n;
-  return n;
-}
-
 // Copies count concealed tiles from slot into exposed slots m - 2 .. as a meld of typ.
 void CopyRowIntoMeld(Integer slot, Integer count, Integer typ) {
   HandInfo& own = custom(0);
@@ -138,4 +130,11 @@ void Send_AnGang(Integer x) {
 
 void Send_Hu() {
   SendActionRequest(OP_HU, 0, 0, 0);
+}
+
+Integer KouCopies(Integer code) {
+  Integer n = 0;
+  for (Integer i = 0; i <= kLastKouEntry; ++i)
+    if (g_kouPai(0, i) == code) ++n;
+  return n;
 }

@@ -6,6 +6,8 @@
 
 // The own kou entries already taken into a meld.
 Integer KouUsedNum();
+// The own kou entries of code, used or not: a kong counts every copy set aside.
+Integer KouCopies(Integer code);
 // True when a kou entry in use and still free for a meld holds pai's code.
 bool IsKouFree(Integer pai);
 // True when any of the 21 own kou entries holds pai's code, used, free or past the count.

@@ -101,11 +101,16 @@ void SortHand(Byte seat, Integer n) {
 }
 
 Integer FindPai(Integer tile) {
+  const Integer slot = FirstInRow(tile);
+  return slot < 0 ? 0 : slot;
+}
+
+Integer FirstInRow(Integer tile) {
   const HandInfo& hand = custom(0);
   for (Integer i = hand.handStart; i < hand.handStart + hand.sum; ++i) {
     if (hand.mj(i).pai == tile) return i;
   }
-  return 0;
+  return -1;
 }
 
 bool IsHandImage(Integer image) {

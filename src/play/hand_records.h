@@ -24,6 +24,8 @@ void SortHand(Byte seat, Integer n);
 
 // The lowest own concealed slot holding tile; 0 when none does.
 Integer FindPai(Integer tile);
+// The same, -1 when none does.
+Integer FirstInRow(Integer tile);
 // True when an own concealed slot shows its tile in MJ_Image(image).
 bool IsHandImage(Integer image);
 // The own concealed slot whose tile MJ_Image(image) shows; -1 when none.

@@ -19,7 +19,6 @@ namespace {
 
 constexpr Integer kScratch = 4;
 constexpr Integer kLastSlot = 30;
-constexpr Integer kLastKouEntry = 20;
 constexpr Integer kAddedKong = 0x40;
 constexpr Integer kDiscardKong = 0x10;
 constexpr Integer kConcealedKong = 0x20;
@@ -33,22 +32,6 @@ constexpr double kGangScale = 0.8;
 
 enum class Kind { None, Added, Discard, Concealed };
 
-// The lowest own concealed slot holding pai; -1 when none does.
-Integer FirstInRow(Integer pai) {
-  const HandInfo& own = custom(0);
-  for (Integer j = own.handStart; j < own.handStart + own.sum; ++j)
-    if (own.mj(j).pai == pai) return j;
-  return -1;
-}
-
-// Kou entries of code, used or not and past the count too: a kong counts every copy.
-Integer KouCopies(Integer code) {
-  Integer n = 0;
-  for (Integer i = 0; i <= kLastKouEntry; ++i)
-    if (g_kouPai(0, i) == code) ++n;
-  return n;
-}
-
 class Search {
  public:
   Integer Count() const { return n_; }
@@ -59,9 +42,7 @@ class Search {
   void Add(Kind kind, Integer entry, Integer tile) {
     if (Full()) return;
     g_gangList(n_) = entry;
-    const Integer index = static_cast<Integer>(
-        144 + 9 * BitIndex(static_cast<Byte>((tile / 16) & 15)) + (tile & 15) - 1);
-    LoadGifResource(GifId(g_paiGif(index)), "GIF", MainForm().Gang(n_));
+    LoadGifResource(GifId(g_paiGif(PaiPictureIndex(tile, 4))), "GIF", MainForm().Gang(n_));
     if (first_ == Kind::None) first_ = kind;
     ++n_;
   }

@@ -1,12 +1,11 @@
 // The pass, the discard record and the discarded tile's place.
 #include "play/offer_answer.h"
 
-#include <string>
-
 #include "net/send_frame.h"
 #include "platform/geometry.h"
 #include "services/codes.h"
 #include "services/pictures.h"
+#include "services/turn_clock.h"
 #include "state/link_state.h"
 #include "state/main_form.h"
 #include "state/table_state.h"
@@ -52,17 +51,6 @@ void LayOwnDiscard(Integer image, Integer tile) {
                g_paiWidth(0), g_paiHeight(0));
   picture.ZOrder(1);
   picture.SetVisible(true);
-}
-
-void ShowTurnClock() {
-  constexpr plat::Colour kGreen = 0xFF00;
-  MainFormT& f = MainForm();
-  f.Number.SetCaption(std::to_string(g_countDown));
-  f.Number.SetForeColor(kGreen);
-  f.Number.SetVisible(true);
-  f.Time_Img.SetVisible(true);
-  f.Time_Img.ZOrder(0);
-  f.Number.ZOrder(0);
 }
 
 void RestartHalfCountdown() {

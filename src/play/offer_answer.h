@@ -19,10 +19,6 @@ void SendDiscard(Integer tile);
 // own seat, where the next draw files it.
 void LayOwnDiscard(Integer image, Integer tile);
 
-// The turn countdown's clock where it stands: g_countDown in green over the clock picture,
-// both in front.
-void ShowTurnClock();
-
 // The turn countdown started again at half its length, as an option list opened by the
 // chow or kong button gives it, and its clock shown.
 void RestartHalfCountdown();

@@ -2,6 +2,7 @@
 // once granted, and the concealed row closed behind them.
 #include "play/own_kongs.h"
 
+#include "play/hand_records.h"
 #include "services/codes.h"
 #include "services/pictures.h"
 #include "state/link_state.h"
@@ -29,12 +30,6 @@ void LaidSize() {
 void StandingSize() {
   g_paiWidth(0) = RoundToInteger(kStandingWidth * double{g_scaleX});
   g_paiHeight(0) = RoundToInteger(kStandingHeight * double{g_scaleY});
-}
-
-// The laid face of the kong's tile in the own view.
-Integer Face(const plat::Bounded<Integer, 0, 2>& tiles) {
-  return static_cast<Integer>(9 * BitIndex(static_cast<Byte>((tiles(0) / 16) & 15)) +
-                              (tiles(0) & 15) - 1);
 }
 
 double ExposedLeft(Integer k) {
@@ -83,14 +78,6 @@ void ShiftRight(Integer j, Integer n) {
   p.SetLeft(p.Left() + n * g_paiWidth(0));
 }
 
-// The first own concealed slot holding code; -1 when none does.
-Integer FirstInRow(Integer code) {
-  const HandInfo& own = custom(0);
-  for (Integer j = own.handStart; j < own.handStart + own.sum; ++j)
-    if (own.mj(j).pai == code) return j;
-  return -1;
-}
-
 }  // namespace
 
 void GangPai(Integer slot, plat::Bounded<Integer, 0, 2>& tiles) {
@@ -99,7 +86,7 @@ void GangPai(Integer slot, plat::Bounded<Integer, 0, 2>& tiles) {
   const HandInfo& own = custom(0);
   const Integer k = kouGangNum;
   const Integer h = own.handStart;
-  const Integer face = Face(tiles);
+  const Integer face = PaiPictureIndex(tiles(0), 0);
   if (k < 3) LayRowTiles(k, face);
   LayOnTop(g_curPaiImage, k, own.handY + kClaimedDrop * double{g_scaleY}, face);
   StandingSize();
@@ -139,7 +126,8 @@ void AnGang(Integer slot, plat::Bounded<Integer, 0, 2>& tiles) {
     if (fourth >= 0) {
       if (k <= 2) LayRowTiles(k, kLyingBack);
       g_curPaiImage = own.mj(fourth).image;
-      LayOnTop(g_curPaiImage, k, MeldTop() - kFourthRise * double{g_scaleY}, Face(tiles));
+      LayOnTop(g_curPaiImage, k, MeldTop() - kFourthRise * double{g_scaleY},
+               PaiPictureIndex(tiles(0), 0));
       StandingSize();
       for (Integer j = static_cast<Integer>(slot + 3 - k); j >= h + 4 - k; --j)
         own.mj(j) = own.mj(j - (4 - k));

@@ -267,9 +267,7 @@ void LayWinningTile(Integer w) {
   const Integer last = static_cast<Integer>(hand.handStart + n - 1);
   if (last < 0 || last > 30 || !IsTilePicture(hand.mj(last).image)) return;
 
-  const auto suit = static_cast<Byte>((g_curPai / 16) & 15);
-  ShowPaiPicture(g_curPaiImage,
-                 static_cast<Integer>(36 * w + 9 * BitIndex(suit) + (g_curPai & 15) - 1));
+  ShowPaiPicture(g_curPaiImage, PaiPictureIndex(g_curPai, w));
   MainFormT& f = MainForm();
   plat::Image& tile = f.MJ_Image(g_curPaiImage);
   const plat::Image& lastTile = f.MJ_Image(hand.mj(last).image);

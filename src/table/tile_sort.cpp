@@ -81,9 +81,7 @@ void ShowWallTile(Integer slot) {
       tile.Move(tail.Left(), tail.Top() - ind.raise, RoundToInteger(ind.width * double{g_scaleX}),
                 RoundToInteger(ind.height * double{g_scaleY}));
     }
-    const Integer suit = SuitOf(g_wildArg);
-    ShowPaiPicture(slot, static_cast<Integer>(36 * side + 9 * BitIndex(static_cast<Byte>(suit)) +
-                                              RankOf(g_wildArg) - 1));
+    ShowPaiPicture(slot, PaiPictureIndex(g_wildArg, side));
     // An odd tail is the lower tile of its stack: the indicator stays where it was layered.
     if (g_wallTail % 2 == 0) tile.ZOrder(0);
     tile.SetVisible(true);
