@@ -15,7 +15,7 @@ namespace plat {
 namespace {
 
 // The library's C interface, as its headers declare it.
-struct SampleSpec {
+struct SampleFormat {
   int format;
   std::uint32_t rate;
   std::uint8_t channels;
@@ -61,7 +61,7 @@ struct PulseStream::Api {
   void (*contextOnState)(void*, StateCb, void*) = nullptr;
   void (*contextDisconnect)(void*) = nullptr;
   void (*contextUnref)(void*) = nullptr;
-  void* (*streamNew)(void*, const char*, const SampleSpec*, const void*) = nullptr;
+  void* (*streamNew)(void*, const char*, const SampleFormat*, const void*) = nullptr;
   int (*streamConnect)(void*, const char*, const BufferAttr*, int, const void*, void*) = nullptr;
   int (*streamState)(void*) = nullptr;
   void (*streamOnState)(void*, StateCb, void*) = nullptr;
@@ -178,9 +178,9 @@ bool PulseStream::Open(int sampleRate, int channels) {
     }
     api_.wait(loop_);
   }
-  const SampleSpec spec{eightBit_ ? kSampleU8 : kSampleS16le,
-                        static_cast<std::uint32_t>(sampleRate),
-                        static_cast<std::uint8_t>(channels)};
+  const SampleFormat format{eightBit_ ? kSampleU8 : kSampleS16le,
+                            static_cast<std::uint32_t>(sampleRate),
+                            static_cast<std::uint8_t>(channels)};
   frame_ = static_cast<std::size_t>(channels) * (eightBit_ ? 1 : 2);
   const std::size_t perSecond = frame_ * static_cast<std::size_t>(sampleRate);
   auto bytesFor = [&](int ms) {
@@ -189,7 +189,7 @@ bool PulseStream::Open(int sampleRate, int channels) {
   };
   const BufferAttr attr{kServerChooses, bytesFor(kBufferMs), kServerChooses, bytesFor(kRequestMs),
                         kServerChooses};
-  stream_ = api_.streamNew(context_, "sound", &spec, nullptr);
+  stream_ = api_.streamNew(context_, "sound", &format, nullptr);
   bool ready = stream_ != nullptr;
   if (ready) {
     api_.streamOnState(stream_, OnStateChange, this);
