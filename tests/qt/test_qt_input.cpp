@@ -7,18 +7,11 @@
 #include <QToolTip>
 
 #include "qt_fixture.h"
+#include "recorded_events.h"
 
 namespace {
 
 constexpr double kTw = plat::kTwipsPerPixel;
-
-struct Event {
-  std::string who;
-  std::string what;
-  int button = 0;
-  double x = 0, y = 0;
-  bool operator==(const Event&) const = default;
-};
 
 // Two overlapping images on a form that works in twips; every mouse event is recorded.
 class Board : public plat::Form {
@@ -32,21 +25,7 @@ class Board : public plat::Form {
     b->SetStretch(true);
     b->Move(50 * kTw, 50 * kTw, 100 * kTw, 100 * kTw);
     for (plat::Control* c : std::initializer_list<plat::Control*>{this, a, b})
-      Record(*c);
-  }
-  void Record(plat::Control& c) {
-    const std::string who = c.Name();
-    c.OnMouseDown = [this, who](int button, int, double x, double y) {
-      events.push_back({who, "down", button, x, y});
-    };
-    c.OnMouseUp = [this, who](int button, int, double x, double y) {
-      events.push_back({who, "up", button, x, y});
-    };
-    c.OnMouseMove = [this, who](int button, int, double x, double y) {
-      events.push_back({who, "move", button, x, y});
-    };
-    c.OnClick = [this, who] { events.push_back({who, "click"}); };
-    c.OnDblClick = [this, who] { events.push_back({who, "dblclick"}); };
+      RecordPointerEvents(*c, events);
   }
   std::vector<Event> events;
   plat::Image* a;

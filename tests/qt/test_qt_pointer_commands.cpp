@@ -13,6 +13,7 @@
 
 #include "platform/system.h"
 #include "qt_fixture.h"
+#include "recorded_events.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -26,18 +27,6 @@ bool SendTo(const std::string& path, const std::string& text) {
   std::memcpy(a.sun_path, path.data(), std::min(path.size(), sizeof a.sun_path - 1));
   return sendto(fd.Get(), text.data(), text.size(), 0, reinterpret_cast<const sockaddr*>(&a),
                 sizeof a) == static_cast<ssize_t>(text.size());
-}
-
-struct Event {
-  std::string who;
-  std::string what;
-  int button = 0;
-  double x = 0, y = 0;  // relative to the control, in the units of its handlers
-  bool operator==(const Event&) const = default;
-};
-
-std::ostream& operator<<(std::ostream& os, const Event& e) {
-  return os << e.who << " " << e.what << " " << e.button << " (" << e.x << ", " << e.y << ")";
 }
 
 // A table of 400 x 300 pixels: a tile picture, a smaller one over it that may be disabled,
@@ -58,21 +47,7 @@ class Board : public plat::Form {
     rooms->AddItem("南风");
     rooms->OnClick = [this] { events.push_back({"Rooms", "click", rooms->ListIndex()}); };
     for (plat::Control* c : std::initializer_list<plat::Control*>{this, tile, over})
-      Record(*c);
-  }
-  void Record(plat::Control& c) {
-    const std::string who = c.Name();
-    c.OnMouseDown = [this, who](int button, int, double x, double y) {
-      events.push_back({who, "down", button, x, y});
-    };
-    c.OnMouseUp = [this, who](int button, int, double x, double y) {
-      events.push_back({who, "up", button, x, y});
-    };
-    c.OnMouseMove = [this, who](int button, int, double x, double y) {
-      events.push_back({who, "move", button, x, y});
-    };
-    c.OnClick = [this, who] { events.push_back({who, "click"}); };
-    c.OnDblClick = [this, who] { events.push_back({who, "dblclick"}); };
+      RecordPointerEvents(*c, events);
   }
   std::vector<Event> events;
   plat::Image* tile;
