@@ -2,7 +2,7 @@
 // gets its line here and nowhere else.
 #include "wiring/main_form_events.h"
 
-#include "net/main_loop/scheduler.h"
+#include "main_loop/scheduler.h"
 #include "net/rings.h"
 #include "net/startup.h"
 #include "net/window_frame.h"

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "net/main_loop/scheduler.h"
+#include "main_loop/scheduler.h"
 #include "net/rings.h"
 #include "props/props_component.h"
 #include "state/link_state.h"

@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "net/main_loop/scheduler.h"
+#include "main_loop/scheduler.h"
 #include "net/send_frame.h"
 #include "state/link_state.h"
 #include "state/main_form.h"

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "net/main_loop/countdowns.h"
+#include "main_loop/countdowns.h"
 #include "net/rings.h"
 #include "play/chu_pai.h"
 #include "play/kou_row.h"

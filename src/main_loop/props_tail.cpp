@@ -1,5 +1,5 @@
 // The props pump, the pending result and the chest countdown.
-#include "net/main_loop/props_tail.h"
+#include "main_loop/props_tail.h"
 
 #include <cmath>
 #include <optional>

@@ -1,5 +1,5 @@
 // The blink, the two countdowns, the link watchdog and the bubble hide.
-#include "net/main_loop/countdowns.h"
+#include "main_loop/countdowns.h"
 
 #include <string>
 

@@ -1,12 +1,12 @@
 // The scheduler's tick, the send, receive and login tasks, the silence handling and the
 // hand-end hold.
-#include "net/main_loop/scheduler.h"
+#include "main_loop/scheduler.h"
 
 #include "dispatch/dispatcher.h"
 #include "net/hall_link.h"
 #include "net/leave_table.h"
-#include "net/main_loop/countdowns.h"
-#include "net/main_loop/props_tail.h"
+#include "main_loop/countdowns.h"
+#include "main_loop/props_tail.h"
 #include "net/recv_frame.h"
 #include "net/rings.h"
 #include "platform/platform.h"
