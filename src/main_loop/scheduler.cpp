@@ -3,10 +3,10 @@
 #include "main_loop/scheduler.h"
 
 #include "dispatch/dispatcher.h"
-#include "net/hall_link.h"
-#include "net/leave_table.h"
 #include "main_loop/countdowns.h"
 #include "main_loop/props_tail.h"
+#include "net/hall_link.h"
+#include "net/leave_table.h"
 #include "net/recv_frame.h"
 #include "net/rings.h"
 #include "platform/platform.h"

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "net/hall_link.h"
 #include "main_loop/scheduler.h"
+#include "net/hall_link.h"
 #include "net/rings.h"
 #include "net/send_frame.h"
 #include "net/window_frame.h"
