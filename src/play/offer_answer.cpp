@@ -1,8 +1,9 @@
-// The pass, the discard record and the discarded tile's place.
+// The pass, the discard record, the discarded tile's place and the row it leaves.
 #include "play/offer_answer.h"
 
 #include "net/send_frame.h"
 #include "platform/geometry.h"
+#include "play/hand_records.h"
 #include "services/codes.h"
 #include "services/pictures.h"
 #include "services/turn_clock.h"
@@ -51,6 +52,20 @@ void LayOwnDiscard(Integer image, Integer tile) {
                g_paiWidth(0), g_paiHeight(0));
   picture.ZOrder(1);
   picture.SetVisible(true);
+}
+
+void CloseOwnRow(Integer slot) {
+  HandInfo& own = custom(0);
+  g_paiWidth(0) = RoundToInteger(48 * double{g_scaleX});
+  g_paiHeight(0) = RoundToInteger(78 * double{g_scaleY});
+  for (Integer i = slot; i <= own.handStart + own.sum - 2; ++i)
+    own.mj(i) = own.mj(i + 1);
+  SortHand(0, ToInteger(own.sum - 1));
+  own.sum = ToInteger(own.sum - 1);
+  for (Integer i = own.handStart; i < own.handStart + own.sum; ++i) {
+    plat::Image& p = MainForm().MJ_Image(own.mj(i).image);
+    p.Move(own.handX + (i - g_meldNum(0)) * g_paiWidth(0), own.handY, p.Width(), p.Height());
+  }
 }
 
 void RestartHalfCountdown() {

@@ -1,6 +1,6 @@
-// The own answer to a claim offer as the player's input and the time-out play both give
-// it: at most one pass per offer, always before the discard, and the discarded tile laid
-// in the middle of the table.
+// The own answer to a claim offer as the player's input and the computer player both give
+// it: at most one pass per offer, always before the discard, the discarded tile laid in
+// the middle of the table and the row it left closed.
 #pragma once
 
 #include "state/types.h"
@@ -18,6 +18,10 @@ void SendDiscard(Integer tile);
 // and g_paiHeight(0)) and behind every other picture; it becomes the current tile of the
 // own seat, where the next draw files it.
 void LayOwnDiscard(Integer image, Integer tile);
+
+// The own row once the tile of slot has left it: the gap closed, the rest sorted and laid
+// out again, standing, in one closed row beside the melds, one tile shorter.
+void CloseOwnRow(Integer slot);
 
 // The turn countdown started again at half its length, as an option list opened by the
 // chow or kong button gives it, and its clock shown.

@@ -111,7 +111,7 @@ bool MayGo(Integer slot) {
 
 void OwnDiscard(Integer index) {
   MainFormT& f = MainForm();
-  HandInfo& own = custom(0);
+  const HandInfo& own = custom(0);
   const Integer slot = FindHandImage(index);
   const Integer tile = own.mj(slot).pai;
   g_idleCount = 0;
@@ -125,17 +125,7 @@ void OwnDiscard(Integer index) {
     f.Operation(k).SetVisible(false);
   SendDiscard(tile);
   LayOwnDiscard(index, tile);
-  g_paiWidth(0) = RoundToInteger(48 * double{g_scaleX});
-  g_paiHeight(0) = RoundToInteger(78 * double{g_scaleY});
-  // The gap closes and the rest is sorted and laid again in one closed row.
-  for (Integer i = slot; i <= own.handStart + own.sum - 2; ++i)
-    own.mj(i) = own.mj(i + 1);
-  SortHand(0, ToInteger(own.sum - 1));
-  own.sum = ToInteger(own.sum - 1);
-  for (Integer i = own.handStart; i < own.handStart + own.sum; ++i) {
-    plat::Image& p = OwnSlotPicture(i);
-    p.Move(own.handX + (i - g_meldNum(0)) * g_paiWidth(0), own.handY, p.Width(), p.Height());
-  }
+  CloseOwnRow(slot);
 }
 
 void RightButtonPass() {
