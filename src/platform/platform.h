@@ -81,6 +81,8 @@ class Platform {
   virtual bool PreviousInstance() = 0;
   virtual std::string ProgramFolder() const = 0;
   virtual std::string CommandLine() const = 0;
+  // The value of an environment variable of the program's run; "" when it is unset.
+  virtual std::string Environment(const std::string& name) const = 0;
 
   // Whether the scheduler may sleep through ticks on which nothing can run. The program
   // does; the headless backend runs every tick unless a test asks otherwise, since tests

@@ -102,7 +102,7 @@ classIniFile RecordFile() {
 }  // namespace
 
 std::string ChooseHandRecordFile() {
-  if (const std::string dataDir = EnvValue("TARMJ_DATA_DIR"); !dataDir.empty()) {
+  if (const std::string dataDir = plat::Plat().Environment("TARMJ_DATA_DIR"); !dataDir.empty()) {
     mkdir(dataDir.c_str(), 0700);  // an existing folder stays as it is
     return dataDir + "/info.vx";
   }

@@ -12,7 +12,8 @@ void SaveJuInfo(Integer n);
 // nothing. The callers show the window themselves.
 void LoadJuInfo(Integer n);
 
-// The hand record file of this run: $TARMJ_DATA_DIR/info.vx when that variable is set;
+// The hand record file of this run: $TARMJ_DATA_DIR/info.vx when the platform's environment
+// sets that variable;
 // else info.vx in the program's folder when that folder can be written; else
 // $XDG_DATA_HOME/tarmj/info.vx (~/.local/share by default), its folder made private.
 // Chosen at the first call and kept, so that the table reset deletes the file the saves

@@ -18,6 +18,7 @@ class SheetTest : public TableTest {
  protected:
   void SetUp() override {
     TableTest::SetUp();
+    P().environment["TARMJ_DATA_DIR"] = data_.Path();
     SeatTable(Scale());
     NewHand();
     ForgetHandRecordFile();
@@ -32,5 +33,4 @@ class SheetTest : public TableTest {
   static const std::vector<std::string>& Lines(Integer list) { return S().State(list).Items(); }
 
   TempDir data_{"tarmj-sheet"};
-  ScopedEnv dataEnv_{"TARMJ_DATA_DIR", data_.Path()};
 };

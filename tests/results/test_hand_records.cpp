@@ -272,7 +272,11 @@ TEST_F(HandRecordsTest, TheFileIsChosenOncePerRun) {
     SCOPED_TRACE(c.what);
     // The superuser may write anywhere: a folder's mode says nothing then.
     if (c.programFolder == program.File("ro") && geteuid() == 0) continue;
-    ScopedEnv dataEnv("TARMJ_DATA_DIR", c.dataDir);
+    if (c.dataDir) {
+      P().environment["TARMJ_DATA_DIR"] = *c.dataDir;
+    } else {
+      P().environment.erase("TARMJ_DATA_DIR");
+    }
     P().programFolder = c.programFolder;
     EXPECT_EQ(ChooseHandRecordFile(), c.expected);
   }
@@ -299,8 +303,11 @@ TEST_F(RecordsResetTest, TheResetDeletesTheFileWhereItWasWritten) {
   TempDir data("tarmj-records");
   for (const bool dataDir : {true, false}) {
     SCOPED_TRACE(dataDir);
-    ScopedEnv env("TARMJ_DATA_DIR",
-                  dataDir ? std::optional<std::string>(data.Path()) : std::nullopt);
+    if (dataDir) {
+      P().environment["TARMJ_DATA_DIR"] = data.Path();
+    } else {
+      P().environment.erase("TARMJ_DATA_DIR");
+    }
     ForgetHandRecordFile();
     const std::string file = (dataDir ? data.Path() : P().programFolder) + "/info.vx";
     const std::string folder = P().programFolder;

@@ -43,6 +43,7 @@ class ResultsTest : public GameTest {
  protected:
   void SetUp() override {
     GameTest::SetUp();
+    P().environment["TARMJ_DATA_DIR"] = data_.Path();
     AddGifResources(P());
     InitGifTables();
     ForgetHandRecordFile();
@@ -53,5 +54,4 @@ class ResultsTest : public GameTest {
   }
 
   TempDir data_{"tarmj-records"};
-  ScopedEnv dataEnv_{"TARMJ_DATA_DIR", data_.Path()};
 };

@@ -238,6 +238,11 @@ std::optional<std::uint32_t> HeadlessPlatform::HallSendToClient(std::uint32_t ms
   return boundForm->DeliverWindowMessage(msg, wParam, lParam);
 }
 
+std::string HeadlessPlatform::Environment(const std::string& name) const {
+  const auto it = environment.find(name);
+  return it == environment.end() ? std::string() : it->second;
+}
+
 void HeadlessPlatform::EndProgram(const std::string& where) {
   ended = true;
   endedWhere = where;

@@ -97,6 +97,7 @@ class HeadlessPlatform : public Platform {
   bool PreviousInstance() override { return previousInstance; }
   std::string ProgramFolder() const override { return programFolder; }
   std::string CommandLine() const override { return commandLine; }
+  std::string Environment(const std::string& name) const override;
   bool SleepsThroughIdleTicks() const override { return sleepThroughIdleTicks; }
   [[noreturn]] void EndProgram(const std::string& where) override;
 
@@ -106,6 +107,8 @@ class HeadlessPlatform : public Platform {
   bool previousInstance = false;
   std::string programFolder = "/tmp/tarmj-test/bin";
   std::string commandLine;
+  // The program's environment: only what a test puts here, never the test run's own.
+  std::map<std::string, std::string> environment;
   ClockTime timeOfDay;
   // The scheduler sleeps through idle ticks as the program does (see Platform).
   bool sleepThroughIdleTicks = false;

@@ -311,6 +311,11 @@ std::string QtPlatform::CommandLine() const {
   return JoinCommandLine(args_);
 }
 
+std::string QtPlatform::Environment(const std::string& name) const {
+  const char* value = std::getenv(name.c_str());
+  return value == nullptr ? std::string() : std::string(value);
+}
+
 void QtPlatform::EndProgram(const std::string&) {
   // The hall must not find a window that is gone, nor a test a channel that is; nothing
   // else is flushed or unloaded.

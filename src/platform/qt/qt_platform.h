@@ -65,6 +65,7 @@ class QtPlatform : public Platform {
   bool PreviousInstance() override;
   std::string ProgramFolder() const override;
   std::string CommandLine() const override;
+  std::string Environment(const std::string& name) const override;
   [[noreturn]] void EndProgram(const std::string& where) override;
 
  private:
