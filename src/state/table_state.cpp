@@ -117,6 +117,11 @@ Integer g_juNum = 0;
 Integer g_bHistory = 0;
 
 plat::Bounded2<Integer, 0, 3, 1, 9> g_aiSeen;
+plat::Bounded2<Integer, 0, 3, 1, 9> g_aiCount;
+plat::Bounded2<Integer, 0, 3, 1, 9> g_aiSets;
+plat::Bounded2<Integer, 0, 3, 1, 9> g_aiWeight;
+Integer g_aiClaim = 0;
+Integer g_aiClaim2 = 0;
 
 namespace {
 
@@ -149,5 +154,5 @@ void InitTableState() {
         g_anGangNum, g_mingGangKind, g_mingGangTile, g_mingGangSeat, g_mingGangNum);
   Clear(g_resultTab, g_subTotal, g_finalScore, g_seatScore, g_settleCount, g_bCapped, g_rate,
         g_rateText, g_juNum, g_bHistory);
-  Clear(g_aiSeen);
+  Clear(g_aiSeen, g_aiCount, g_aiSets, g_aiWeight, g_aiClaim, g_aiClaim2);
 }

@@ -141,6 +141,16 @@ extern Integer g_bHistory;
 // Tiles seen this hand by suit index (0..3) and rank (1..9); each seen tile lowers its
 // suit's value. Cleared when a hand starts, raised by discards and melds.
 extern plat::Bounded2<Integer, 0, 3, 1, 9> g_aiSeen;
+// The own concealed row counted by suit index and rank; an evaluation takes the sets it
+// finds out of it, so every evaluation counts afresh.
+extern plat::Bounded2<Integer, 0, 3, 1, 9> g_aiCount;
+// The tiles an evaluation took out as sets, and the weights of its last extraction pass.
+extern plat::Bounded2<Integer, 0, 3, 1, 9> g_aiSets;
+extern plat::Bounded2<Integer, 0, 3, 1, 9> g_aiWeight;
+// The claim decision's answer: a pong's tile code, or a chow's two partner slots in the
+// own row (0 when there is no chow).
+extern Integer g_aiClaim;
+extern Integer g_aiClaim2;
 
 // Puts every variable above back to its value at program start.
 void InitTableState();
