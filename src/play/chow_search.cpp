@@ -27,8 +27,8 @@ Integer SuitOf(Integer tile) {
   return static_cast<Integer>((tile >> 4) & 0xF);
 }
 
-// The scratch row: the usable kou tiles (typ 1) followed by the own concealed row, sorted,
-// with the wild tiles at its head counted.
+}  // namespace
+
 void FillScratch() {
   HandInfo& own = custom(0);
   HandInfo& scratch = custom(kScratch);
@@ -53,6 +53,8 @@ void FillScratch() {
     ++scratch.wildNum;
   }
 }
+
+namespace {
 
 void ShowChiButtons(Integer n) {
   MainFormT& f = MainForm();

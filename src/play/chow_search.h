@@ -9,6 +9,11 @@
 // as pairs of scratch slots of custom(4).
 void FindChi(Integer pai);
 
+// The scratch row custom(4) that chow options are slots of: the usable kou tiles followed
+// by the own concealed row, sorted (the own row is sorted too), with the wild tiles at its
+// head counted in its wildNum.
+void FillScratch();
+
 // Requests the chow of scratch slots a and b (custom(4)) with the claimed tile: the meld
 // goes into exposed slots meldEnd - 2 .. meldEnd, g_chiList(0..1) into the partners'
 // concealed slots, and a single kou partner travels in value(2).
