@@ -51,6 +51,12 @@ constexpr Long kLastPort = 65535;
 constexpr int kTuneWave = 1;  // majiang.wav
 constexpr Long kFullVolume = 3000;
 
+// Hosted play is a switch for tests and demos, never set by the hall: the computer player
+// takes the own seat's turns when the environment has TARMJ_HOSTED=1.
+Integer HostedSwitch() {
+  return plat::Plat().Environment("TARMJ_HOSTED") == "1" ? TRUE16 : FALSE16;
+}
+
 // Opening the sound device waits on the sound server: it comes once the connection has
 // started (or start-up has nothing more to start), so the tune begins a few milliseconds
 // later but the server sees the connection that much sooner.
@@ -260,7 +266,7 @@ void RunStartUp() {
 
   g_bDebugLog = 0;
   g_bAnNiuFlag = TRUE16;
-  g_bHosted = 0;
+  g_bHosted = HostedSwitch();
   g_countDownLen = 8;
   g_bRoundEnd = 0;
   f.WebBrowser2.SetVisible(false);
@@ -317,7 +323,7 @@ void RunStartUp() {
   if (g_bOwnCaption != 0) {
     f.SetCaption(g_ownCaption);
     g_countDownLen = 1;
-    g_bHosted = 0;
+    g_bHosted = HostedSwitch();
   } else {
     g_hallCaption = kDefaultHall;
   }

@@ -23,7 +23,7 @@ extern Integer g_bHandStarted;
 extern Integer g_bSessionOver;
 extern Integer g_bReconAccepted;
 extern Integer g_bSpeakBox;
-extern Integer g_bHosted;
+extern Integer g_bHosted;       // the computer player takes the turns (start-up: TARMJ_HOSTED=1)
 extern Integer g_dispatchMark;  // other players whose details are held; 3 = table full
 extern Integer g_dispatchState;
 extern Integer g_bShuffleArmed;

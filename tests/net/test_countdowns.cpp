@@ -97,6 +97,35 @@ TEST_F(Countdowns, TheTurnCountdownWarnsFromFiveAndThenPlaysForThePlayer) {
   EXPECT_EQ(g_countDown, g_countDownLen);
 }
 
+TEST_F(Countdowns, ATimedOutDiscardTurnIsPlayedByTheHostedPlayerWhenTheSwitchIsOn) {
+  plat::HeadlessSocket& peer = StartLoggedIn();
+  // A lone white dragon among sets and pairs; the newest tile is a 7 of characters.
+  const Integer row[] = {0x89, 0x88, 0x87, 0x16, 0x44, 0x45, 0x46,
+                         0x42, 0x42, 0x23, 0x24, 0x25, 0x48, 0x47};
+  struct Case {
+    Integer hosted;
+    Integer discard;
+  };
+  for (const Case& c : {Case{FALSE16, 0x47}, Case{TRUE16, 0x16}}) {
+    SCOPED_TRACE(c.hosted);
+    HandInfo& own = custom(0);
+    own.handStart = 4;
+    own.sum = 0;
+    for (Integer code : row) {
+      own.mj(own.handStart + own.sum) = PaiInfo{TYP_HAND, code, own.sum};
+      ++own.sum;
+    }
+    g_bHosted = c.hosted;
+    g_bAnswered = TRUE16;
+    peer.sends.clear();
+    ArmTurn(1, true);
+    P().Advance(2500);
+    const std::vector<plat::Bytes> discards = SentWith(peer, 2);
+    ASSERT_EQ(discards.size(), 1u);
+    EXPECT_EQ(discards[0][kValueOffset + 7], c.discard);
+  }
+}
+
 TEST_F(Countdowns, ATurnWithoutTimeOutPlayJustEndsAndNothingCountsAwayFromTheTable) {
   StartLoggedIn();
   MainFormT& f = MainForm();

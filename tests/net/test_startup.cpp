@@ -161,6 +161,31 @@ const OwnCaptionCase kOwnCaptionCases[] = {
 };
 INSTANTIATE_TEST_SUITE_P(OnOffAndOthers, OwnCaptionField, ::testing::ValuesIn(kOwnCaptionCases));
 
+struct HostedCase {
+  const char* hosted;  // TARMJ_HOSTED; nullptr: unset
+  const char* field11;
+  Integer flag;
+};
+using HostedSwitch = StartupCases<HostedCase>;
+
+// The hall never sets the switch: tests and demos do, with or without a caption of their own.
+TEST_P(HostedSwitch, OnlyTarmjHostedOneHandsTheTurnsToTheComputerPlayer) {
+  const HostedCase& c = GetParam();
+  SCOPED_TRACE(std::string(c.hosted ? c.hosted : "unset") + ", own caption " + c.field11);
+  if (c.hosted) P().environment["TARMJ_HOSTED"] = c.hosted;
+  P().windows.insert("我的大厅");
+  P().commandLine = "tester$secret$10.0.0.7$8000$一号桌$0$$1080$$$" + std::string(c.field11) +
+                    "$我的大厅$我的窗口$0$0$";
+  Start();
+  EXPECT_EQ(g_bHosted, c.flag);
+}
+
+const HostedCase kHostedCases[] = {
+    {nullptr, "0", 0}, {"0", "0", 0},  {"2", "0", 0},     {"", "0", 0},
+    {"1", "0", -1},    {"1", "1", -1}, {nullptr, "1", 0},
+};
+INSTANTIATE_TEST_SUITE_P(UnsetOffOn, HostedSwitch, ::testing::ValuesIn(kHostedCases));
+
 TEST_F(StartupTest, WithoutTheHallStartUpEndsAfterRestoringIt) {
   P().windows.clear();
   EXPECT_THROW(Start(), plat::ProgramEnded);
