@@ -14,6 +14,11 @@ at the top of the file become the top of the written scenario.
     pace 300                      pause after each frame, ms (default 300)
     pace-start 4000               pause after the hand start, ms (default 4000)
     answer-wait 30000             within= for the client's own answers (default 30000)
+    watch                         the client watches the own seat's player: every
+                                  turn of that seat is announced as it is played and
+                                  nothing waits for the client (offer, pass, a
+                                  discard `any`, kou offers and `offers N` are
+                                  refused)
 
     deal 8  1万 1万 5万 6万 | 2条 3条 8条 5筒 | 6筒 9筒 东 北
     deal 1  ...                   twelve tiles for each of the four seats, in
@@ -31,6 +36,8 @@ at the top of the file become the top of the written scenario.
                                   reports that seat 2 set these tiles aside; they
                                   must be dealt to it before that frame
 
+    wild 6条                      the wild tile of the hand (instruction 14), once,
+                                  among the turns
     draw 8 中                     one line per turn, in the order played
     discard 8 北                  `notice` after the tile: value0=3, the bubble
     discard 4 any                 the own seat only: the player's choice, whatever
@@ -75,7 +82,8 @@ flowers) and 花9 (the blank tile), one of each, which come only by a draw or in
 a kou report and leave only by `flower`.
 
 What the scenario shows the client: its own tiles, every seat's discards and
-claims; the other seats' deal and draw frames carry 0. What it waits for: every
+claims; the other seats' deal and draw frames carry 0 (with `watch`, the own
+seat is the watched player's, whose tiles are shown the same way). What it waits for: every
 answer of the own seat to an offer, the pass first when the player discards on
 an open offer (the client passes before its discard, as its time-out does).
 What the writer checks: the seats sit round the table as the relative-seat rule
@@ -252,6 +260,7 @@ class Hand:
     # reports: (round 1..3, or 4 for the thirteenth frame; seat; tiles; line).
     kou_offers: dict = field(default_factory=dict)
     kou_reports: list = field(default_factory=list)
+    watch: bool = False             # the client watches: it never answers
     # In order: ("scn", [lines]), ("text", a comment or ""), ("deal", line number)
     # where the deal stands, ("turn", Turn), ("offers", seconds or None).
     items: list = field(default_factory=list)
@@ -310,6 +319,10 @@ def _parse_turn(hand, kind, args, lineno, text):
         if args:
             raise HandError("drawn takes nothing")
         return Turn(kind, 0, [], lineno, text)
+    if kind == "wild":
+        if len(args) != 1:
+            raise HandError("wild: write wild TILE")
+        return Turn(kind, 0, [tile_code(args[0])], lineno, text)
     if kind == "reveal":
         if len(args) > REVEAL_EXTRA:
             raise HandError(f"reveal: at most {REVEAL_EXTRA} further wall tiles")
@@ -396,7 +409,24 @@ SETTINGS = {
     "answer-wait": (1, lambda h, a: setattr(h, "answer_wait",
                                             parse_number(a[0], "answer-wait", 0, 600000))),
     "offers": (1, lambda h, a: setattr(h, "offers", _offers(a))),
+    "watch": (0, lambda h, a: setattr(h, "watch", True)),
 }
+
+
+def _refuse_answers(hand):
+    """A watching client answers nothing: what would wait for its answer is refused."""
+    def refuse(what, lineno=None):
+        where = f"line {lineno}: " if lineno else ""
+        raise HandError(f"{where}{what}: a watching client answers nothing")
+    if hand.offers is not None:
+        refuse("offers")
+    if hand.kou_offers:
+        refuse("kou-offer")
+    for kind, item in hand.items:
+        if kind == "offers" and item is not None:
+            refuse("offers")
+        if kind == "turn" and (item.kind in ("offer", "pass") or item.any):
+            refuse(item.text.split()[0] if not item.any else "discard any", item.lineno)
 
 
 def parse_hand(text):
@@ -453,7 +483,7 @@ def parse_hand(text):
                     raise HandError("offers takes 1 value")
                 hand.items.append(("offers", _offers(args)))
             elif kw in ("draw", "discard", "offer", "pass", "drawn", "flower", "reveal",
-                        "settle") or kw in CLAIMS:
+                        "settle", "wild") or kw in CLAIMS:
                 if len(hand.deal) != 4:
                     raise HandError(f"{kw}: deal all four seats before the first turn")
                 hand.items.append(("turn", _parse_turn(hand, kw, args, lineno, stripped)))
@@ -462,7 +492,8 @@ def parse_hand(text):
                     raise HandError(f"{kw}: settings come before the deal")
                 count, apply = SETTINGS[kw]
                 if len(args) != count:
-                    raise HandError(f"{kw} takes {count} value{'s' if count > 1 else ''}")
+                    raise HandError(f"{kw} takes {count} value{'s' if count > 1 else ''}"
+                                    if count else f"{kw} takes nothing")
                 apply(hand, args)
             else:
                 raise HandError(f"unknown statement {kw!r}")
@@ -470,6 +501,8 @@ def parse_hand(text):
             raise HandError(f"line {lineno}: {e}") from None
     if block is not None:
         raise HandError(f"line {block[2]}: scn {{ without its closing }}")
+    if hand.watch:
+        _refuse_answers(hand)
     missing = [k for k, ok in (("seats", hand.seats), ("dealer", hand.dealer),
                                ("dice", hand.dice), ("deal", len(hand.deal) == 4)) if not ok]
     if missing:
@@ -513,6 +546,7 @@ class Table:
         # tiles the hand still holds is known only as far as what it could hold.
         self.unseen_gone = {seat: 0 for seat in SEAT_BITS}
         self.offer = None                   # the mask of the offer the own seat holds
+        self.wild = None                    # the wild tile once named
         self.offered = False                # the last turn made the own seat an offer
 
     def take(self, seat, tiles):
@@ -613,6 +647,13 @@ class Table:
             return self.after_win(turn)
         if self.over:
             raise HandError("the hand is over")
+        if turn.kind == "wild":
+            if self.wild is not None:
+                raise HandError(f"the wild tile is {tile_name(self.wild)} already")
+            if is_bonus(turn.tiles[0]):
+                raise HandError("a bonus tile is never the wild tile")
+            self.wild = turn.tiles[0]
+            return turn.tiles
         self.offered = False
         own = self.hand.own
         if self.offer is not None and (turn.seat != own or turn.kind in ("draw", "offer")):
@@ -875,6 +916,10 @@ class Writer:
         if turn.kind == "settle":
             self.settle(shown)
             return
+        if turn.kind == "wild":
+            self.frame("WILD_PAI", [f"value2=0x{shown[0]:02X}"],
+                       f"the wild tile is {tile_name(shown[0])}")
+            return
         h = self.hand
         seat, own, side = turn.seat, turn.seat == h.own, self.side(turn.seat)
         names = " ".join(tile_name(t) for t in shown)
@@ -927,7 +972,7 @@ class Writer:
                        f"own discards that tile{also}")
             return
         names = " ".join(tile_name(t) for t in shown)
-        if own:
+        if own and not self.hand.watch:
             self.expect("DISCARD", [f"value3=0x{shown[0] | DISCARD_MARK:04X}"],
                         f"the player discards {names}")
         self.frame("DISCARD", [f"seat={seat}"] + notice + [f"value3=0x{shown[0]:02X}"],
@@ -983,7 +1028,7 @@ class Writer:
         seat, own, side = turn.seat, turn.seat == self.hand.own, self.side(turn.seat)
         names = " ".join(tile_name(t) for t in shown)
         op = CLAIMS[turn.kind]
-        if own:
+        if own and not self.hand.watch:
             if held is None:
                 self.offer(op | OP_PASS, f"own: may {turn.kind}")
             self.expect("ACTION", [f"value0={op}"], f"the player asks to {turn.kind}")
@@ -1067,6 +1112,8 @@ def scenario_from_file(path, pace=None, pace_start=None, frames_only=False, offe
         own[-1].any, own[-1].tiles, own[-1].click = True, [], click
         hand.click = click
     try:
+        if hand.watch:
+            _refuse_answers(hand)
         return write_scenario(hand, path.name, frames_only)
     except HandError as e:
         raise HandError(f"{path.name}: {e}") from None

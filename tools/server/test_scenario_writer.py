@@ -98,7 +98,7 @@ def to_the_wall_end(own_discard="{tile}"):
     return "".join(turns)
 
 
-DEAL_, DISCARD, HAND_START, DRAW, OFFER, OPERATION = 1, 2, 4, 5, 6, 7
+DEAL_, DISCARD, HAND_START, DRAW, OFFER, OPERATION, WILD = 1, 2, 4, 5, 6, 7, 14
 BUPAI, HAND_END, REVEAL, SEAT_RESULT, KOU = 8, 9, 15, 17, 1
 
 # The opposite seat (1) wins on the left seat's 北: the writer judges the tiles a win
@@ -281,6 +281,40 @@ class WrittenFrames(unittest.TestCase):
         waits = [ln for ln in text.splitlines() if ln.startswith("expect")]
         self.assertEqual(len(waits), 2)
         self.assertTrue(all("within=45000" in ln for ln in waits))
+
+    def test_the_wild_tile_is_named_among_the_turns(self):
+        got = frames(write("wild 6条\ndraw 8 2万\ndiscard 8 2万\n"))
+        self.assertEqual(got[-3], ("send", WILD, frame(WILD, 0, (0, 0, code("6条"), 0))))
+        self.assertEqual([g[1] for g in got[-2:]], [DRAW, DISCARD])
+
+    def test_a_watched_seat_plays_without_waiting_for_the_client(self):
+        """The own seat's discards and claims are announced as played; the other
+        seats' tiles still travel as 0."""
+        t = code
+        turns = ("draw 8 2万\ndiscard 8 东\npong 4\ndiscard 4 9筒\ndraw 8 7条\n"
+                 "discard 8 7条\ndraw 1 5筒\ndiscard 1 5筒\nkong 4\ndraw 4 3万\n"
+                 "discard 4 3万\ndraw 8 3条\nwin 8\n")
+        text = write(turns, table=TABLE + "watch\n")
+        self.assertNotIn("expect", text)
+        got = frames(text)
+        self.assertNotIn(OFFER, [g[1] for g in got])
+        want = [("send", OPERATION, frame(OPERATION, 4, (8, t("东"), t("东"), t("东")), {17: 2})),
+                ("send", DISCARD, frame(DISCARD, 4, (0, 0, 0, t("9筒")))),
+                ("send", DRAW, frame(DRAW, 8)),
+                ("send", DISCARD, frame(DISCARD, 8, (0, 0, 0, t("7条")))),
+                ("send", DRAW, frame(DRAW, 1)),
+                ("send", DISCARD, frame(DISCARD, 1, (0, 0, 0, t("5筒")))),
+                ("send", OPERATION, frame(OPERATION, 4, (16, t("5筒"), t("5筒"), t("5筒")),
+                                          {17: 0})),
+                ("send", DRAW, frame(DRAW, 4, (0, 0, 0, t("3万")))),
+                ("send", DISCARD, frame(DISCARD, 4, (0, 0, 0, t("3万")))),
+                ("send", DRAW, frame(DRAW, 8)),
+                ("send", OPERATION, frame(OPERATION, 8, (128, t("3条"), t("3条"), t("3条")),
+                                          {17: 0}))]
+        self.assertEqual([(g[1], g[2].hex(" ")) for g in got[-len(want):]],
+                         [(w[1], w[2].hex(" ")) for w in want])
+        # The deal and the opening are those of a player's table.
+        self.assertEqual(got[:18], frames(write()))
 
     def test_scn_lines_keep_their_place_and_frames_only_drops_them(self):
         hand = sw.parse_hand(
@@ -475,11 +509,45 @@ class Checks(unittest.TestCase):
             ("draw 8 2万\nwin 8\nsettle 1\nreveal", "the hand is settled"),
             ("draw 8 2万\nwin 8\nsettle 1\ndraw 1 1万", "the hand is over"),
             ("draw 8 2万\nwin 8\nreveal 1万 1万", "no 1万 is left in the wall"),
+            ("wild 6条\ndraw 8 2万\nwild 7条", "the wild tile is 6条 already"),
+            ("wild 花1", "a bonus tile is never the wild tile"),
+            ("draw 8 2万\nwin 8\nwild 6条", "the hand is over"),
         ]
         for case in cases:
             turns, words = case[0], case[1:]
             with self.subTest(turns=turns):
                 self.assertRefused(TABLE + DEAL + OPENING + turns + "\n", *words)
+
+    def test_a_watching_client_is_never_asked_to_answer(self):
+        watch = TABLE + "watch\n"
+        to_own = "draw 8 2万\ndiscard 8 东\n"
+        own_turn = "draw 1 1万\ndiscard 1 1万\ndraw 2 1筒\ndiscard 2 1筒\ndraw 4 3万\n"
+        cases = [
+            (watch + DEAL + OPENING + to_own + "offer 4 pong\n", "line 19: offer"),
+            (watch + DEAL + OPENING + to_own + "pass 4\n", "line 19: pass"),
+            (watch + DEAL + OPENING + to_own + own_turn + "discard 4 any\n",
+             "line 24: discard any"),
+            (watch + "offers 5\n" + DEAL + OPENING, "offers"),
+            (watch + DEAL + "offers 5\n" + OPENING, "offers"),
+            (watch + DEAL + "kou-offer 1 2\n" + OPENING, "kou-offer"),
+        ]
+        for text, where in cases:
+            with self.subTest(where=where, text=text[-40:]):
+                with self.assertRaises(sw.HandError) as cm:
+                    sw.parse_hand(text)
+                self.assertIn(where + ": a watching client answers nothing", str(cm.exception))
+        # Options that leave answers to the player are refused the same way.
+        with tempfile.TemporaryDirectory() as d:
+            path = Path(d) / "watched.hand"
+            path.write_text(watch + DEAL + OPENING + to_own + own_turn + "discard 4 3万\n",
+                            encoding="utf-8")
+            sw.scenario_from_file(path)
+            for options in ({"offers": 5}, {"click": "139 603"}):
+                with self.subTest(options=options):
+                    with self.assertRaises(sw.HandError) as cm:
+                        sw.scenario_from_file(path, **options)
+                    self.assertIn("a watching client answers nothing", str(cm.exception))
+        self.assertRaises(sw.HandError, sw.parse_hand, TABLE + "watch 1\n" + DEAL)
 
     def test_the_wall_ends_the_hand(self):
         whole = TABLE + DEAL + OPENING + to_the_wall_end()
