@@ -10,6 +10,7 @@
 #include "play/deal_kou.h"
 #include "play/hand_drawing.h"
 #include "play/hand_records.h"
+#include "play/river.h"
 #include "services/codes.h"
 #include "services/hall_window.h"
 #include "services/helpers.h"
@@ -23,101 +24,20 @@
 
 namespace {
 
-constexpr int kRiverRow = 8;
-constexpr Integer kRightRiverKept = 24;
-
-Integer Nearest(double x) {
-  return RoundToInteger(x);
-}
-
 // The deal takes the wall's slots in plain order, not in the order of the head's walk.
 Integer NextDealSlot(Integer head) {
   if (head == 143) return 0;
   return static_cast<Integer>(Mod(head + 1, 146));
 }
 
-// Later rows of the right seat's river lie in front of earlier ones, and within a row each
-// tile in front of the one filed after it.
-void RestackRightRiver() {
-  MainFormT& f = MainForm();
-  auto toFront = [&](Integer from, Integer downTo) {
-    for (Integer k = from; k >= downTo; --k)
-      f.MJ_Image(g_rightRiverImage(k)).ZOrder(0);
-  };
-  const Integer c = g_rightRiverNum;
-  if (c <= kRiverRow) {
-    toFront(static_cast<Integer>(c - 1), 0);
-  } else if (c <= 2 * kRiverRow) {
-    toFront(static_cast<Integer>(c - 1), kRiverRow);
-  } else {
-    toFront(2 * kRiverRow - 1, kRiverRow);
-    toFront(static_cast<Integer>(c - 1), 2 * kRiverRow);
-  }
-}
-
-// The discard in the middle into its discarder's river, eight to a row: the own rows run
-// left to right and stack upwards behind each other, the opposite rows right to left and
-// downwards, the side rows down (left) or up (right) drifting 5 pixels inwards per tile,
-// and the 40 of a new side row undoes the drift of eight.
+// The discard in the middle into its discarder's river.
 void FileDiscard(Byte seat, Byte n) {
   if (n == 1) WaitSeconds(0.4f);
   const Byte d = g_lastSeat;
   if (d > 3) return;
   // The own discard stays in the middle until the seat after it draws.
   if (d == 0 && seat != custom(3).seat) return;
-  HandInfo& river = custom(d);
-  const TileSize size = kRiverTiles[d];
-  const double sx = g_scaleX;
-  const double sy = g_scaleY;
-  g_paiWidth(d) = Nearest(size.width * sx);
-  g_paiHeight(d) = Nearest(size.height * sy);
-  const Integer w = g_paiWidth(d);
-  const Integer h = g_paiHeight(d);
-  plat::Image& p = MainForm().MJ_Image(g_curPaiImage);
-  p.Move(river.riverX, river.riverY, w, h);
-  switch (d) {
-    case 0:
-      p.ZOrder(1);
-      river.riverX = ToInteger(river.riverX + w);
-      if (IntDiv(river.riverX - river.riverLeft, w) == kRiverRow) {
-        river.riverX = river.riverLeft;
-        river.riverY = Nearest(river.riverY - h + 18 * sy);
-      }
-      break;
-    case 1:
-      p.ZOrder(0);
-      river.riverY = Nearest(river.riverY + h - 17 * sy);
-      river.riverX = ToInteger(river.riverX - 5);
-      if (IntDiv(river.riverY - river.riverTop, Nearest(h - 17 * sy)) == kRiverRow) {
-        river.riverY = river.riverTop;
-        river.riverX = Nearest(river.riverX + 40 + w - 5 * sx);
-      }
-      break;
-    case 2:
-      p.ZOrder(0);
-      river.riverX = ToInteger(river.riverX - w);
-      if (IntDiv(river.riverLeft - river.riverX, w) == kRiverRow) {
-        river.riverX = river.riverLeft;
-        river.riverY = Nearest(river.riverY + h - 14 * sy);
-      }
-      break;
-    default:
-      p.ZOrder(1);
-      // Mended: a 25th right-seat discard in one hand overflowed the list of 24 and ended
-      // the program; it is filed like the others, and the list keeps its first 24.
-      if (g_rightRiverNum < kRightRiverKept) {
-        g_rightRiverImage(g_rightRiverNum) = g_curPaiImage;
-        g_rightRiverNum = ToInteger(g_rightRiverNum + 1);
-      }
-      RestackRightRiver();
-      river.riverY = Nearest(river.riverY - h + 17 * sy);
-      river.riverX = ToInteger(river.riverX - 5);
-      if (IntDiv(river.riverTop - river.riverY, Nearest(h - 17 * sy)) == kRiverRow) {
-        river.riverY = river.riverTop;
-        river.riverX = Nearest(river.riverX + 40 - w + 5 * sx);
-      }
-      break;
-  }
+  LayRiverTile(d, g_curPaiImage);
   g_blinkCount = 3;
 }
 
