@@ -180,6 +180,22 @@ TEST_F(RenderTest, OnlyChangedAreasAreRepaintedAndAnIdleFormNotAtAll) {
   }
 }
 
+TEST_F(RenderTest, ABlockingWaitPaintsWhatChangedFirst) {
+  Table& t = plat::TheForm<Table>();
+  t.Show();
+  P().Pump(30);
+  PaintSpy spy;
+  WindowOf(t)->installEventFilter(&spy);
+  t.tile->SetLeft(t.tile->Left() + 7 * kTw);
+  const QRect after = plat::SnapRect(t.tile->AbsoluteRectPx());
+  P().Sleep(10);
+  ASSERT_FALSE(spy.areas.empty()) << "the moved tile is shown while the program waits";
+  bool covered = false;
+  for (const QRect& r : spy.areas)
+    covered = covered || r.contains(after.adjusted(1, 1, -1, -1));
+  EXPECT_TRUE(covered);
+}
+
 TEST_F(QtTest, DesignFontsMapToInstalledFontsAtPixelSizes) {
   struct Case {
     std::string name;

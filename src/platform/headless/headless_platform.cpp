@@ -113,6 +113,7 @@ bool HeadlessPlatform::AdvanceUntil(const std::function<bool()>& pred, Ms maxMs,
 
 void HeadlessPlatform::Sleep(Ms ms) {
   sleeps.push_back(ms);
+  if (onSleep) onSleep(ms);
   now_ += std::max<Ms>(0, ms);
 }
 

@@ -125,6 +125,8 @@ class HeadlessPlatform : public Platform {
   std::vector<Box> messageBoxes;
   std::vector<std::string> openedUrls;
   std::vector<Ms> sleeps;  // every blocking wait, in ms
+  // Called as a blocking wait begins: what the program shows while it waits.
+  std::function<void(Ms)> onSleep;
   bool ended = false;
   std::string endedWhere;
   HeadlessSound sound;

@@ -88,8 +88,12 @@ ClockTime QtPlatform::TimeOfDay() const {
   return ClockTime{t.hour(), t.minute(), t.second()};
 }
 
+// What changed before a blocking wait is on the screen during it (a tile shown in the
+// middle, a bubble): the windows' pending repaints run first, and nothing else does.
 void QtPlatform::Sleep(Ms ms) {
-  if (ms > 0) QThread::msleep(static_cast<unsigned long>(ms));
+  if (ms <= 0) return;
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateRequest);
+  QThread::msleep(static_cast<unsigned long>(ms));
 }
 
 // A failure in a handler run here goes to Pump's caller, as in the headless backend; the
