@@ -25,6 +25,21 @@ Integer RelativeSeat(Byte seatBit) {
   return static_cast<Integer>((BitIndex(custom(0).seat) - BitIndex(seatBit) + 4) & 3);
 }
 
+bool IsSuitTile(Integer code) {
+  const Integer suit = static_cast<Integer>(code >> 4);
+  const Integer rank = static_cast<Integer>(code & 0xF);
+  switch (suit) {
+    case SUIT_FENG:
+      return rank >= 1 && rank <= 7;
+    case SUIT_TIAO:
+    case SUIT_WAN:
+    case SUIT_TONG:
+      return rank >= 1 && rank <= 9;
+    default:
+      return false;
+  }
+}
+
 std::string PaiName(Integer rank, Integer suit) {
   static const std::array<const char*, 7> kHonours = {"东风", "南风", "西风", "北风",
                                                       "红中", "发财", "白板"};

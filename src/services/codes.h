@@ -37,6 +37,10 @@ Integer BitOfIndex(Integer n);
 // to custom(0).seat.
 Integer RelativeSeat(Byte seatBit);
 
+// True for a tile of the four suits: honours of rank 1..7, bamboo, characters and dots of
+// rank 1..9. Bonus tiles and anything else are not.
+bool IsSuitTile(Integer code);
+
 // Display name of a tile, rank first: "红中", "9筒"; "" for an unknown suit or honour.
 std::string PaiName(Integer rank, Integer suit);
 

@@ -5,9 +5,13 @@
 #include "platform/bounded.h"
 #include "state/types.h"
 
-// Seat (a seat bit) receives count tiles (4 for a deal frame, 1 for a draw) from tiles.
+// Seat (a seat bit) receives count tiles (4 for a deal frame, 1 for a draw, whose code is
+// tiles(3)) as standing backs from the wall head, or for a draw after a kong from the tail;
+// only the watched seat keeps the codes. A failure restores the hall and ends the program.
 void WatchMoPai(Byte seat, Byte count, plat::Bounded<Integer, 0, 3>& tiles);
-// Seat (a seat bit) discarded pai; the third argument is not read.
+// Seat (a seat bit) discarded pai: its voice, then (once the snapshot has built the table)
+// a second in the middle, then the seat's river, taking the picture of the seat's last
+// concealed slot; the third argument is not read.
 void WatchDiscard(Byte seat, Integer pai, Integer unused);
 // Seat (a seat bit) made operation op with tiles(0..2), as instruction 7 announces it.
 void WatchOperation(Integer op, Byte seat, plat::Bounded<Integer, 0, 2>& tiles);

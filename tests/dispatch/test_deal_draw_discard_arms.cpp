@@ -209,10 +209,13 @@ TEST_F(DealArms, WatchingTheDealAndTheDrawLeaveTheTableToTheSpectatorView) {
   Dispatch(Deal(kOwnSeat, {0x11, 0x12, 0x13, 0x14}));
   Dispatch(Draw(kLeftSeat));
   Dispatch(Discard(kLeftSeat, 0x83));
-  EXPECT_EQ(custom(0).sum, 0);
-  EXPECT_EQ(custom(1).sum, 0);
-  EXPECT_EQ(g_wallHead, 0);
-  EXPECT_EQ(g_curPai, 0);
+  // The watched hand stands as backs, unsorted, the head taken in plain order.
+  EXPECT_EQ(OwnCodes(), (std::vector<Integer>{0x11, 0x12, 0x13, 0x14}));
+  for (Integer slot = 4; slot < 8; ++slot)
+    EXPECT_EQ(PictureOf(MainForm().MJ_Image(custom(0).mj(slot).image)), TilePicture(7));
+  EXPECT_EQ(custom(1).sum, 0) << "its one tile went to the river";
+  EXPECT_EQ(g_wallHead, 5);
+  EXPECT_EQ(g_curPai, 0x83);
   EXPECT_EQ(g_aiSeen(3, 3), 0) << "a spectator counts no tiles";
 }
 

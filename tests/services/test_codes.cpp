@@ -59,6 +59,14 @@ TEST_F(CodesTest, PaiNameByRankAndSuit) {
     EXPECT_EQ(PaiName(c.rank, c.suit), c.name) << c.rank << "," << c.suit;
 }
 
+TEST_F(CodesTest, SuitTilesAreHonoursOfSevenAndNumbersOfNineRanks) {
+  for (Integer code : {0x11, 0x17, 0x21, 0x29, 0x41, 0x49, 0x81, 0x89})
+    EXPECT_TRUE(IsSuitTile(code)) << std::hex << code;
+  for (Integer code :
+       {0x00, 0x01, 0x09, 0x10, 0x18, 0x20, 0x2A, 0x31, 0x40, 0x4F, 0x91, 0x121, -0x41})
+    EXPECT_FALSE(IsSuitTile(code)) << std::hex << code;
+}
+
 TEST_F(CodesTest, TilesSortBySuitDescendingThenRank) {
   std::vector<Integer> tiles = {0x13, 0x81, 0x25, 0x01, 0x42};
   std::sort(tiles.begin(), tiles.end(), PaiOrderLess);
