@@ -138,7 +138,10 @@ bool HoldsDiscardTurn(Integer r) {
 }
 
 void Advance(Byte seat, Byte n, plat::Bounded<Integer, 0, 3>& tiles, WireFrame& frame) {
-  if (g_bAfterKong == 0 && g_curPaiImage > -1 && g_curPai > 0) FileDiscard(seat, n);
+  // Mended: after a reconnect the last tile the snapshot laid, already in its river, was
+  // filed a second time (g_curPai still held a discard from before the link dropped).
+  if (g_bAfterKong == 0 && g_curPaiImage > -1 && g_curPai > 0 && g_curPaiImage != g_sideLaidImage)
+    FileDiscard(seat, n);
 
   g_bAfterKong = 0;
   const Integer r = static_cast<Integer>(Mod(BitIndex(custom(0).seat) + 4 - BitIndex(seat), 4));

@@ -126,6 +126,7 @@ Integer g_sideLayLimit = 0;
 Integer g_sideLayCount = 0;
 plat::Bounded<Integer, 0, 3> g_sideLayNum;
 Integer g_sideTailNum = 0;
+Integer g_sideLaidImage = -1;
 
 namespace {
 
@@ -174,6 +175,7 @@ void InitLinkState() {
   g_shuffleCaption = ShuffleCaptions();
 
   Clear(g_bSideReady, g_sideLayLimit, g_sideLayCount, g_sideLayNum, g_sideTailNum);
+  g_sideLaidImage = -1;
 }
 
 void ResetTableState() {

@@ -141,6 +141,9 @@ extern Integer g_sideLayLimit;
 extern Integer g_sideLayCount;
 extern plat::Bounded<Integer, 0, 3> g_sideLayNum;
 extern Integer g_sideTailNum;
+// The picture the snapshot laid last into a river, -1 = none: it lies in its river
+// already, so the player's turn advance never files it.
+extern Integer g_sideLaidImage;
 
 // Puts every variable above back to its value at program start.
 void InitLinkState();

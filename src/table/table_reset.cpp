@@ -45,6 +45,7 @@ void ResetRound() {
   MainFormT& f = MainForm();
   g_curPaiImage = -1;
   g_prevPaiImage = -1;
+  g_sideLaidImage = -1;
   SetWallPaiSizes();
   for (int i = 0; i <= 145; ++i) {
     f.MJ_Image(i).SetVisible(false);

@@ -527,6 +527,52 @@ TEST_F(Snapshot, TheIndicatorLiesFaceUpOnTheMovedTail) {
   EXPECT_EQ(g_wallHead, 50);
 }
 
+// ---- the rivers
+
+TEST_F(Snapshot, ThePlayersNextDrawLeavesTheRiversAsTheSnapshotLaidThem) {
+  g_lastSeat = 1;
+  g_curPai = 0x23;  // a discard from before the link dropped
+  for (int rel = 0; rel <= 3; ++rel)
+    Dispatch(Empty(rel, 60, 0, rel == 2 ? 0 : 3));
+  EXPECT_EQ(g_lastSeat, 3) << "the right river took the last tile";
+  const Integer last = g_curPaiImage;
+  ASSERT_GE(last, 0);
+  std::vector<std::tuple<double, double>> rivers;
+  for (Integer v = 0; v <= 145; ++v)
+    rivers.emplace_back(Pic(v).Left(), Pic(v).Top());
+  const HandInfo right = custom(3);
+
+  P().sleeps.clear();
+  Dispatch(Frame(5).Seat(kLeftSeat));
+  for (Integer v = 0; v <= 145; ++v) {
+    if (v == custom(1).mj(custom(1).handStart + custom(1).sum - 1).image) continue;
+    EXPECT_EQ(std::make_tuple(Pic(v).Left(), Pic(v).Top()), rivers[static_cast<std::size_t>(v)])
+        << v;
+  }
+  EXPECT_EQ(custom(3).riverX, right.riverX);
+  EXPECT_EQ(custom(3).riverY, right.riverY);
+  EXPECT_EQ(g_rightRiverNum, 3);
+  EXPECT_TRUE(P().sleeps.empty()) << "nothing to file: no wait";
+}
+
+TEST_F(Snapshot, AClaimTakesTheLastTileLaidOutOfItsRiver) {
+  for (int rel = 0; rel <= 3; ++rel)
+    Dispatch(Snap(kSeatBits[rel], {}, {0x42, 0x42, 0x11, 0x12}, 60, 0, rel == 3 ? 0 : 2));
+  const Integer last = g_curPaiImage;
+  EXPECT_EQ(g_lastSeat, 2);
+  Dispatch(Frame(7)
+               .Seat(kLeftSeat)
+               .Value(0, OP_PENG)
+               .Value(1, 0x42)
+               .Value(2, 0x42)
+               .Value(3, 0x42)
+               .At(17, 2));
+  EXPECT_FALSE(P().ended);
+  EXPECT_EQ(custom(1).mj(4).image, last) << "the pong's third tile is the river tile";
+  EXPECT_FALSE(Pic(last).Left() == g_riverSaveX && Pic(last).Top() == g_riverSaveY)
+      << "it left its river slot for the meld";
+}
+
 // ---- a reconnect in the same run
 
 TEST_F(Snapshot, TheHandsHeaderRestoresTheWallStartFromDealerAndDice) {
