@@ -39,8 +39,6 @@ constexpr Integer kLaidSides = 4;
 
 using Concealed = plat::Bounded<Integer, 0, 13>;
 
-// The snapshot's own melds lie a little lower than a claim lays them.
-constexpr SeatTileSizes kSnapshotMelds = {{{45, 56}, {45, 35}, {34, 40}, {45, 35}}};
 constexpr std::array<Integer, 4> kStandingBack = {7, 43, 79, 115};
 constexpr std::array<Integer, 4> kLyingBack = {8, 44, 80, 116};
 
@@ -358,7 +356,7 @@ void OnTableSnapshot(InstrRecord& info) {
   if (g_sideTailNum > info.value(3)) g_sideTailNum = info.value(3);
 
   Lists lists = ReadTileWords();
-  SetTileSizes(kSnapshotMelds);
+  SetTileSizes(kWatchedMelds);
   LaySingles(rel, lists);
   LayMelds(rel, lists);
   LayConcealed(rel, lists);

@@ -13,6 +13,8 @@ using SeatTileSizes = std::array<TileSize, 4>;
 inline constexpr SeatTileSizes kStandingTiles = {{{48, 78}, {35, 66}, {36, 50}, {35, 66}}};
 // Laid face up: the melds, the kou rows and the bonus stacks.
 inline constexpr SeatTileSizes kLaidTiles = {{{45, 60}, {45, 35}, {34, 40}, {45, 35}}};
+// The melds of a watched table and of a snapshot: the own ones a little lower.
+inline constexpr SeatTileSizes kWatchedMelds = {{{45, 56}, {45, 35}, {34, 40}, {45, 35}}};
 // A discard in the middle and in its discarder's river: filing it changes only its place.
 inline constexpr SeatTileSizes kRiverTiles = {{{36, 50}, {48, 35}, {30, 36}, {48, 35}}};
 // A hand turned face up at its end.

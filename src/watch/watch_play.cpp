@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <string>
 
+#include "platform/bounded.h"
 #include "platform/failure.h"
 #include "platform/platform.h"
 #include "play/river.h"
@@ -94,27 +95,14 @@ void PlaceWatched(Integer slot, Integer image, bool apart) {
   p.Move(hand.handX + w * slot + (apart ? w / 2 : 0), hand.handY);
 }
 
-// A back of another seat at slot s: the side rows run down (left) or up (right) by half a
-// tile, leaning 5 pixels a tile, the left one's later tiles over the earlier ones.
+// A back of another seat at slot s, the left one's later tiles over the earlier ones.
 void PlaceOther(Integer rel, Integer slot, Integer image) {
-  const HandInfo& hand = custom(rel);
-  const double sx = g_scaleX;
-  const double w = g_paiWidth(rel);
   plat::Image& p = TakeInto(rel, slot, image);
   ShowPaiPicture(image, kStandingBack[static_cast<std::size_t>(rel)]);
-  switch (rel) {
-    case 1:
-      p.Move(hand.handX - 5 * sx * slot, hand.handY + w / 2 * slot);
-      p.ZOrder(0);
-      break;
-    case 2:
-      p.Move(hand.handX - w * slot, hand.handY);
-      break;
-    default:
-      p.Move(hand.handX - 5 * sx * (slot + 1), hand.handY - w / 2 * (slot + 1));
-      p.ZOrder(1);
-      break;
-  }
+  const WatchSpot spot = WatchRowSpot(rel, slot);
+  p.Move(spot.left, spot.top);
+  if (rel == 1) p.ZOrder(0);
+  if (rel == 3) p.ZOrder(1);
 }
 
 // The face-up hand that now owes a discard turns its backs up for a moment before the
@@ -267,6 +255,24 @@ void LayDiscard(Integer rel, Integer pai) {
 
 }  // namespace
 
+// The side rows run down (left) or up (right) by half a tile, leaning 5 pixels a tile.
+WatchSpot WatchRowSpot(Integer rel, Integer slot) {
+  if (rel < 0 || rel > 3) plat::FailIndex(rel, 0, 3);
+  const HandInfo& hand = custom(rel);
+  const double sx = g_scaleX;
+  const double w = RoundToInteger(kStandingTiles[static_cast<std::size_t>(rel)].width * sx);
+  switch (rel) {
+    case 0:
+      return {hand.handX + w * slot, double(hand.handY)};
+    case 1:
+      return {hand.handX - 5 * sx * slot, hand.handY + w / 2 * slot};
+    case 2:
+      return {hand.handX - w * slot, double(hand.handY)};
+    default:
+      return {hand.handX - 5 * sx * (slot + 1), hand.handY - w / 2 * (slot + 1)};
+  }
+}
+
 void WatchMoPai(Byte seat, Byte count, plat::Bounded<Integer, 0, 3>& tiles) {
   try {
     MoPai(seat, count, tiles);
@@ -285,9 +291,4 @@ void WatchDiscard(Byte seat, Integer pai, Integer) {
   SkipOnFailure([&] { LayDiscard(rel, pai); });
   // The face-up wall tile lies over the rivers of the table around it.
   SkipOnFailure([] { MainForm().MJ_Image(g_wildWallImage).ZOrder(0); });
-}
-
-void WatchOperation(Integer, Byte, plat::Bounded<Integer, 0, 2>&) {
-  // PENDING: the operation's bubble, word picture and voice; a claimed discard taken back
-  // from its river; the watched seat's melds rebuilt; a winner marked.
 }
