@@ -1,6 +1,7 @@
 // The program's entry: the Qt application, the platform, and the main window, whose load
 // is start-up.
 #include <QApplication>
+#include <QtGlobal>
 #include <string>
 #include <vector>
 
@@ -9,7 +10,21 @@
 #include "state/main_form.h"
 #include "wiring/main_form_events.h"
 
+namespace {
+
+// The speech bubbles stand at places of the program's choosing, off the screen included;
+// Wayland lets no client place its windows, X11 does. Without a display Qt's own choice
+// stands, and so does a platform named in the environment.
+void PreferX11() {
+  if (!qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") || qEnvironmentVariableIsEmpty("DISPLAY"))
+    return;
+  qputenv("QT_QPA_PLATFORM", "xcb;wayland");
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
+  PreferX11();
   QApplication app(argc, argv);
   QApplication::setApplicationName("tarmj");
   // After Qt has taken its own options out.

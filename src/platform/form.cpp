@@ -79,6 +79,23 @@ void Form::SetTopMost(bool t) {
   if (view_) view_->WindowChanged();
 }
 
+void Form::SetShape(Region r) {
+  if (shape_ == r) return;
+  shape_ = std::move(r);
+  if (view_) view_->WindowChanged();
+}
+
+void Form::ClearShape() {
+  if (!shape_) return;
+  shape_.reset();
+  if (view_) view_->WindowChanged();
+}
+
+void Form::SetFloating(bool f) {
+  floating_ = f;
+  if (view_) view_->WindowChanged();
+}
+
 void Form::Activate() {
   if (unloaded_) return;
   ++activations_;
@@ -229,13 +246,19 @@ FormRegistry& FormRegistry::Instance() {
 
 Form* FormRegistry::Find(std::type_index t) const {
   for (const Entry& e : live_) {
-    if (e.type == t) return e.form.get();
+    if (e.type == t && !e.instance) return e.form.get();
   }
   return nullptr;
 }
 
 void FormRegistry::Insert(std::type_index t, std::unique_ptr<Form> f) {
   live_.push_back(Entry{t, std::move(f)});
+}
+
+void FormRegistry::InsertInstance(std::unique_ptr<Form> f) {
+  const Form& form = *f;
+  const std::type_index t = typeid(form);
+  live_.push_back(Entry{t, std::move(f), true});
 }
 
 bool FormRegistry::Unload(Form& f) {

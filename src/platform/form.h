@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <typeindex>
 #include <vector>
@@ -55,6 +56,15 @@ class Form : public Container {
   int SystemMoves() const { return systemMoves_; }  // counted, as Activate is
   const Picture& Icon() const { return icon_; }
   void SetIcon(Picture p) { icon_ = std::move(p); }
+  // The window's shape in client pixels: only what lies inside shows. Without a shape the
+  // whole rectangle shows; an empty shape shows nothing.
+  const std::optional<Region>& Shape() const { return shape_; }
+  void SetShape(Region r);
+  void ClearShape();
+  // A floating window (a speech bubble) stands exactly where it is placed, off the screen
+  // included, over the other windows; it never takes the focus and has no taskbar entry.
+  bool Floating() const { return floating_; }
+  void SetFloating(bool f);
 
   // Events.
   std::function<void()> OnLoad;
@@ -132,6 +142,8 @@ class Form : public Container {
   bool keyPreview_ = false;
   int opacity_ = 255;
   bool topMost_ = false;
+  bool floating_ = false;
+  std::optional<Region> shape_;
   int activations_ = 0;
   int systemMoves_ = 0;
   bool linkEnabled_ = false;
@@ -166,7 +178,8 @@ class FormView {
   virtual void Activate() = 0;
 };
 
-// Every form of the program, one instance per form class, created on first use.
+// Every form of the program: one instance per form class, created on first use, and the
+// windows made as new instances of a class, of which several may live at once.
 class FormRegistry {
  public:
   static FormRegistry& Instance();
@@ -177,6 +190,16 @@ class FormRegistry {
     auto owned = std::make_unique<F>();
     F& ref = *owned;
     Insert(typeid(F), std::move(owned));
+    ref.RunLoad();
+    return ref;
+  }
+  // Loads a window made as a new instance (std::make_unique<F>()): it joins Forms() and is
+  // unloaded like the others, but Get<F> never returns it. Until then it is no window of
+  // the program, and dropping it is all it takes to be rid of it.
+  template <typename F>
+  F& Load(std::unique_ptr<F> owned) {
+    F& ref = *owned;
+    InsertInstance(std::move(owned));
     ref.RunLoad();
     return ref;
   }
@@ -199,9 +222,11 @@ class FormRegistry {
  private:
   Form* Find(std::type_index t) const;
   void Insert(std::type_index t, std::unique_ptr<Form> f);
+  void InsertInstance(std::unique_ptr<Form> f);
   struct Entry {
     std::type_index type;
     std::unique_ptr<Form> form;
+    bool instance = false;  // made by Load, not the class's own window
   };
   std::vector<Entry> live_;
   std::vector<std::unique_ptr<Form>> zombies_;

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <algorithm>
+#include <vector>
 
 namespace plat {
 
@@ -26,6 +27,32 @@ struct RectPx {
     return {l, t, std::max(0.0, r - l), std::max(0.0, b - t)};
   }
   bool operator==(const RectPx&) const = default;
+};
+
+// A rectangle of whole pixels: columns x .. x + w - 1, rows y .. y + h - 1.
+struct PixelRect {
+  int x = 0, y = 0, w = 0, h = 0;
+  bool Contains(int px, int py) const { return px >= x && py >= y && px < x + w && py < y + h; }
+  bool operator==(const PixelRect&) const = default;
+};
+
+// A window's shape: the union of rectangles in its client pixels. A pixel is inside when
+// any rectangle holds it; an empty region holds none.
+class Region {
+ public:
+  void Unite(const PixelRect& r) {
+    if (r.w > 0 && r.h > 0) rects_.push_back(r);
+  }
+  bool Contains(int px, int py) const {
+    return std::any_of(rects_.begin(), rects_.end(),
+                       [&](const PixelRect& r) { return r.Contains(px, py); });
+  }
+  bool Empty() const { return rects_.empty(); }
+  const std::vector<PixelRect>& Rects() const { return rects_; }
+  bool operator==(const Region&) const = default;
+
+ private:
+  std::vector<PixelRect> rects_;
 };
 
 // Colours as the original toolkit wrote them: &H00BBGGRR.

@@ -1,6 +1,9 @@
 // Forms and controls: lifecycle, control arrays, hit-testing and list boxes.
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <vector>
+
 #include "platform/failure.h"
 #include "support/headless_fixture.h"
 
@@ -63,6 +66,28 @@ TEST_F(FormsTest, UnloadCanBeCancelledByTheHandler) {
   d.OnUnload = [](int& cancel) { cancel = 1; };
   EXPECT_FALSE(plat::UnloadForm(d));
   EXPECT_TRUE(plat::FormRegistry::Instance().IsLoaded<Dialog>());
+}
+
+TEST_F(FormsTest, WindowsMadeAsNewInstancesLiveSideBySideAndUnloadLikeTheOthers) {
+  plat::FormRegistry& registry = plat::FormRegistry::Instance();
+  auto dropped = std::make_unique<Dialog>();
+  EXPECT_EQ(registry.Forms().size(), 0u) << "a new instance is no window until it is loaded";
+  dropped.reset();
+  EXPECT_EQ(g_loads, 0);
+
+  Dialog& a = registry.Load(std::make_unique<Dialog>());
+  Dialog& b = registry.Load(std::make_unique<Dialog>());
+  EXPECT_EQ(g_loads, 2);
+  EXPECT_FALSE(registry.IsLoaded<Dialog>()) << "the class's own window is another one";
+  Dialog& own = plat::TheForm<Dialog>();
+  EXPECT_NE(&own, &a);
+  EXPECT_NE(&own, &b);
+  EXPECT_EQ(registry.Forms(), (std::vector<plat::Form*>{&a, &b, &own}));
+
+  plat::UnloadForm(a);
+  EXPECT_EQ(registry.Forms(), (std::vector<plat::Form*>{&b, &own}));
+  EXPECT_EQ(&plat::TheForm<Dialog>(), &own);
+  P().RunPending();  // ASan reports a touch of the unloaded one
 }
 
 class Table : public plat::Form {

@@ -1,6 +1,6 @@
 // The test control channel: a program started with TARMJ_TEST_CONTROL takes commands on
 // that socket from its event loop; `shot` saves the table as shown, with the windows over
-// it where they stand.
+// it where they stand, at their opacity.
 #include <stdlib.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -148,12 +148,21 @@ TEST_F(QtTestControlChannel, ShotPaintsADialogInWhereItStands) {
   const QImage shot = Shoot("exit");
   ASSERT_EQ(shot.size(), QSize(1024, 768));
   const QImage table = WindowOf(MainForm())->grab().toImage();
+  // The dialog is translucent: the table shows through it as much as its opacity lets.
+  const double alpha = dialog.Opacity() / 255.0;
+  EXPECT_LT(alpha, 1.0);
+  const auto through = [alpha](QColor under, QColor over) {
+    const auto mix = [alpha](int u, int o) { return static_cast<int>(u + (o - u) * alpha + 0.5); };
+    return QColor(mix(under.red(), over.red()), mix(under.green(), over.green()),
+                  mix(under.blue(), over.blue()));
+  };
   int wrong = 0, differing = 0;
   QPoint firstWrong;
   for (int y = 5; y < look.height(); y += 20) {
     for (int x = 5; x < look.width(); x += 20) {
       const QPoint p(x, y);
-      if (shot.pixelColor(at + p) != look.pixelColor(p) && wrong++ == 0) firstWrong = p;
+      const QColor want = through(table.pixelColor(at + p), look.pixelColor(p));
+      if (!Near(shot.pixelColor(at + p), want) && wrong++ == 0) firstWrong = p;
       if (table.pixelColor(at + p) != look.pixelColor(p)) ++differing;
     }
   }

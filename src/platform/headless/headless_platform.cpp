@@ -23,6 +23,17 @@ class HeadlessView : public FormView {
   void Activate() override {}
 };
 
+// A picture made from given pixels, for code that reads them.
+class PixelPicture : public PictureData {
+ public:
+  PixelPicture(int w, int h, std::string key, std::vector<Colour> pixels)
+      : PictureData(w, h, std::move(key)), pixels_(std::move(pixels)) {}
+  std::vector<Colour> Pixels() const override { return pixels_; }
+
+ private:
+  std::vector<Colour> pixels_;
+};
+
 std::string PictureKey(const std::string& type, int id) {
   return type + "/" + std::to_string(id);
 }
@@ -135,6 +146,15 @@ void HeadlessPlatform::AddNamedPicture(const std::string& name, int w, int h) {
   std::string key = "window/" + name;
   presentPictures_.insert(key);
   pictures_[key] = std::make_shared<PictureData>(w, h, key);
+}
+
+void HeadlessPlatform::AddNamedPicture(const std::string& name, int w, int h,
+                                       std::vector<Colour> pixels) {
+  if (w < 0 || h < 0 || pixels.size() != static_cast<std::size_t>(w) * static_cast<std::size_t>(h))
+    throw RuntimeFailure("picture " + name + ": the pixels do not fill its size");
+  std::string key = "window/" + name;
+  presentPictures_.insert(key);
+  pictures_[key] = std::make_shared<PixelPicture>(w, h, key, std::move(pixels));
 }
 
 Picture HeadlessPlatform::ResourcePicture(int id, const std::string& type) {

@@ -117,6 +117,8 @@ class HeadlessPlatform : public Platform {
   // sizes in pixels.
   void AddResourcePicture(int id, const std::string& type, int w, int h);
   void AddNamedPicture(const std::string& name, int w, int h);
+  // A window picture whose pixels can be read: w by h colours, row by row from the top left.
+  void AddNamedPicture(const std::string& name, int w, int h, std::vector<Colour> pixels);
 
   // ---- what the program did
   struct Box {

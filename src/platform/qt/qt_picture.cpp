@@ -86,6 +86,23 @@ const QImage& QtPictureData::Image() const {
   return image_;
 }
 
+std::vector<Colour> QtPictureData::Pixels() const {
+  const QImage& image = Image();
+  if (image.isNull()) return {};
+  // Premultiplied pixels would darken every colour that is not fully opaque.
+  const QImage plain = image.convertToFormat(QImage::Format_ARGB32);
+  std::vector<Colour> out;
+  out.reserve(static_cast<std::size_t>(plain.width()) * static_cast<std::size_t>(plain.height()));
+  for (int y = 0; y < plain.height(); ++y) {
+    const auto* line = reinterpret_cast<const QRgb*>(plain.constScanLine(y));
+    for (int x = 0; x < plain.width(); ++x)
+      out.push_back(RgbColour(static_cast<unsigned>(qRed(line[x])),
+                              static_cast<unsigned>(qGreen(line[x])),
+                              static_cast<unsigned>(qBlue(line[x]))));
+  }
+  return out;
+}
+
 const QImage& QtPictureData::Scaled(QSize size) const {
   for (const auto& [s, img] : scaled_) {
     if (s == size) return img;

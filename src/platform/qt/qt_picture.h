@@ -25,6 +25,8 @@ class QtPictureData : public PictureData {
   // The picture scaled to a size with smooth (area-averaging) filtering, made on first use
   // and kept: a table shows the same tiles at the same few sizes on every repaint.
   const QImage& Scaled(QSize size) const;
+  // The colours of Image(), alpha left out; empty when the file does not decode.
+  std::vector<Colour> Pixels() const override;
   // How often the file was decoded (0 or 1): start-up decodes only what it paints.
   int Decodes() const { return decodes_; }
 

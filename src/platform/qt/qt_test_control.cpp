@@ -14,6 +14,7 @@
 #include <QPainter>
 #include <QPixmap>
 #include <QPointer>
+#include <QRegion>
 #include <QSaveFile>
 #include <QSocketNotifier>
 #include <QVariant>
@@ -108,16 +109,7 @@ void Shot(std::string_view argument) {
     Report("shot " + name + ": the main window is not shown (ignored)");
     return;
   }
-  // Painted afresh from the model, as the next repaint would show it, native widgets
-  // included.
-  QImage canvas = main->grab().toImage().convertToFormat(QImage::Format_RGB32);
-  {
-    QPainter painter(&canvas);
-    const QPoint origin = main->geometry().topLeft();
-    for (QWidget* w : WindowsOver(main)) {
-      painter.drawPixmap(w->geometry().topLeft() - origin, w->grab());
-    }
-  }
+  const QImage canvas = ScreenShot(*main);
   const QString dir = QString::fromLocal8Bit(folder);
   if (!QDir().mkpath(dir)) {
     Report("shot " + name + ": cannot make " + std::string(folder));
@@ -304,6 +296,24 @@ bool Stale(const Address& a) {
 }
 
 }  // namespace
+
+QImage ScreenShot(QWidget& main) {
+  // Painted afresh from the model, as the next repaint would show it, native widgets
+  // included.
+  QImage canvas = main.grab().toImage().convertToFormat(QImage::Format_RGB32);
+  QPainter painter(&canvas);
+  const QPoint origin = main.geometry().topLeft();
+  for (QWidget* w : WindowsOver(&main)) {
+    // As the window system shows it: nothing outside its shape, at its opacity.
+    const QPoint at = w->geometry().topLeft() - origin;
+    painter.save();
+    painter.setOpacity(w->windowOpacity());
+    if (!w->mask().isEmpty()) painter.setClipRegion(w->mask().translated(at));
+    painter.drawPixmap(at, w->grab());
+    painter.restore();
+  }
+  return canvas;
+}
 
 std::unique_ptr<QtTestControl> QtTestControl::FromEnvironment(Platform& platform) {
   const char* path = std::getenv("TARMJ_TEST_CONTROL");

@@ -5,7 +5,8 @@
 // A command runs on the program's event loop like any other event: Pump and the Qt event
 // loops deliver it, Sleep does not. Commands:
 //   shot NAME   the main window as shown, the program's other visible windows painted over
-//               it where they stand on the screen, saved as $TARMJ_TEST_SHOTS/NAME.png
+//               it where they stand on the screen, each within its shape and at its
+//               opacity, saved as $TARMJ_TEST_SHOTS/NAME.png
 //   move X Y    the pointer moves to X Y, pixels of the main window (those of a shot)
 //   click X Y [left|right]
 //               the pointer moves there, then the button (left when not named) goes down
@@ -24,9 +25,15 @@
 #include "platform/platform.h"
 #include "platform/system.h"
 
+class QImage;
 class QSocketNotifier;
+class QWidget;
 
 namespace plat {
+
+// The main window as shown, the program's other visible windows painted over it where they
+// stand, each within its shape and at its opacity: the picture `shot` saves.
+QImage ScreenShot(QWidget& main);
 
 class QtTestControl {
  public:

@@ -15,6 +15,7 @@
 #include <QPaintEvent>
 #include <QPainter>
 #include <QPixmap>
+#include <QRegion>
 #include <QScrollBar>
 #include <QSignalBlocker>
 #include <QToolTip>
@@ -406,7 +407,7 @@ QWidget* QtFormView::NativeWidget(const Control& c) const {
 
 void QtFormView::Invalidate(const RectPx& area) {
   const bool frameless = (appliedFlags_ & Qt::FramelessWindowHint) != 0;
-  if (frameless != (form_.BorderStyle() == 0)) {
+  if (!form_.Floating() && frameless != (form_.BorderStyle() == 0)) {
     WindowChanged();  // the border style changed: it has no notification of its own
   }
   if (!window_->isVisible() || area.Empty()) return;
@@ -612,7 +613,12 @@ void QtFormView::WindowChanged() {
   // Idempotent: it only changes what differs, so the window's own reports of changes the
   // model already holds come back here as no-ops.
   int flags = Qt::Window;
-  if (form_.BorderStyle() == 0) {
+  if (form_.Floating()) {
+    // Outside the window manager's hands: it would move a window that stands partly off
+    // the screen, give it a taskbar entry and the focus.
+    flags = Qt::Tool | Qt::FramelessWindowHint | Qt::X11BypassWindowManagerHint |
+            Qt::WindowDoesNotAcceptFocus;
+  } else if (form_.BorderStyle() == 0) {
     flags |= Qt::FramelessWindowHint;
   } else {
     flags |= Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
@@ -620,8 +626,25 @@ void QtFormView::WindowChanged() {
   }
   if (form_.TopMost()) flags |= Qt::WindowStaysOnTopHint;
   if (flags != appliedFlags_) {
+    window_->setAttribute(Qt::WA_ShowWithoutActivating, form_.Floating());
+    window_->setAttribute(Qt::WA_X11DoNotAcceptFocus, form_.Floating());
     window_->setWindowFlags(Qt::WindowFlags(flags));  // hides the window; shown again below
     appliedFlags_ = flags;
+  }
+  // Qt has no empty mask (an empty region clears it): a window without a pixel to show
+  // stays hidden instead.
+  const std::optional<Region>& shape = form_.Shape();
+  const bool nothingToShow = shape && shape->Empty();
+  if (shape != appliedShape_) {
+    if (shape && !shape->Empty()) {
+      QRegion mask;
+      for (const PixelRect& r : shape->Rects())
+        mask += QRect(r.x, r.y, r.w, r.h);
+      window_->setMask(mask);
+    } else {
+      window_->clearMask();
+    }
+    appliedShape_ = shape;
   }
 
   const QString title = QString::fromStdString(form_.Caption());
@@ -661,7 +684,7 @@ void QtFormView::WindowChanged() {
     // A focus given before the widgets existed.
     FocusChanged(form_.FocusedControl());
   }
-  if (!form_.Visible()) {
+  if (!form_.Visible() || nothingToShow) {
     if (window_->isVisible()) window_->hide();
   } else if (form_.WindowState() == 1) {
     if (!window_->isMinimized() || !window_->isVisible()) window_->showMinimized();

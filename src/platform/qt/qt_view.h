@@ -5,6 +5,7 @@
 
 #include <QPoint>
 #include <deque>
+#include <optional>
 #include <unordered_map>
 #include <vector>
 
@@ -79,6 +80,7 @@ class QtFormView : public FormView {
   std::vector<QWidget*> stacking_;
   int appliedFlags_ = -1;
   int appliedOpacity_ = 255;
+  std::optional<Region> appliedShape_;
   const PictureData* appliedIcon_ = nullptr;
   bool shownOnce_ = false;         // native widgets exist from the window's first show on
   std::vector<Control*> pending_;  // until then, those to make, in the order asked for
