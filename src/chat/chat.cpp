@@ -27,19 +27,6 @@ void HideQuickPhrases() {
   // PENDING: huifu.Visible = False (creating the window hidden when it does not exist yet).
 }
 
-void CreateSpeakBox(Integer) {
-  // PENDING: creates the frmSpeakBox tagged "speak" & seat beside that seat; faults ignored.
-}
-
-void ShowSpeakBox(Integer, const std::string&, Integer, Integer, Integer, Long) {
-  // PENDING: finds the bubble tagged "speak" & seat, calls its showMe with these values and
-  // makes it visible.
-}
-
 void ClearChatLog() {
   // PENDING: Talk.Text1.Clear (the window created hidden when it does not exist yet).
-}
-
-void StopSpeakBoxFade(plat::Form&) {
-  // PENDING: the frmSpeakBox's tmrFadeIn.Enabled = False.
 }

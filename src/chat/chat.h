@@ -20,7 +20,7 @@ void FocusChatBox();
 void HideChatLog();
 // Hides the quick-phrase window huifu.
 void HideQuickPhrases();
-// The speech-bubble window of a relative seat, unless it exists.
+// The speech-bubble window of a relative seat, unless it exists (chat/speak_box.cpp).
 void CreateSpeakBox(Integer seat);
 // The bubble of a relative seat shows text with its fade-in, show time and fade-out.
 void ShowSpeakBox(Integer seat, const std::string& text, Integer maxAlpha, Integer fadeInStep,

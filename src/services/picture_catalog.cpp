@@ -158,6 +158,11 @@ std::vector<WindowPictureSpec> BuildWindowPictures() {
       {"card", 240, 290, "player card background"},
       {"hand", 32, 32, "pointing-hand cursor"},
   };
+  static constexpr std::array<const char*, 4> kTail = {"down", "left", "up", "right"};
+  for (int i = 0; i < 4; ++i) {
+    out.push_back({"speakbox" + std::to_string(i), 200, 80,
+                   std::string("phrase bubble, ") + kSeatName[i] + " seat, tail " + kTail[i]});
+  }
   static constexpr std::array<const char*, 3> kState = {"normal", "hover", "pressed"};
   for (int i = 0; i < 3; ++i) {
     out.push_back({"close" + std::to_string(i), 26, 20, std::string("close button ") + kState[i]});

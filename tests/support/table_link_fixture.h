@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "net/hall_link.h"
+#include "results/hand_records.h"
 #include "support/link_fixture.h"
 #include "support/table_fixture.h"
 #include "support/temp_dir.h"
@@ -22,8 +23,9 @@ class TableLinkTest : public LinkTest {
     };
     MainForm().EnableWindowLink();
     // Tests run in parallel processes, and every table reset deletes the hand records it
-    // finds in the program folder.
+    // finds in the program folder; a choice of folder an earlier test left is forgotten.
     P().programFolder = folder.Path();
+    ForgetHandRecordFile();
   }
   // The messages the hall received (posts and sends), in order.
   std::vector<std::uint32_t> HallGot() const {

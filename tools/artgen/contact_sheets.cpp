@@ -3,6 +3,7 @@
 
 #include <QFont>
 #include <QSize>
+#include <array>
 #include <cstdio>
 #include <vector>
 
@@ -206,6 +207,41 @@ QImage BubbleSheet() {
   for (int seat = 0; seat < 3; ++seat) {
     s.Heading(QString("wind bubbles %1-%2").arg(571 + 10 * seat).arg(580 + 10 * seat));
     AddRange(s, 571 + 10 * seat, 580 + 10 * seat);
+  }
+  // The phrase box where the program puts it, at full and reduced scale, over the felt as
+  // the window's shape leaves it.
+  static constexpr std::array<QPointF, 4> kPhraseAt = {{{260 / 15.0, 180 / 15.0},
+                                                        {570 / 15.0, 350 / 15.0},
+                                                        {450 / 15.0, 620 / 15.0},
+                                                        {270 / 15.0, 470 / 15.0}}};
+  for (const double scale : {1.0, 0.78125}) {
+    s.Heading(QString("phrase bubbles speakbox0-3 (own, left, opposite, right), phrase box at "
+                      "scale %1")
+                  .arg(scale));
+    for (int seat = 0; seat < 4; ++seat) {
+      const QImage bubble =
+          DrawWindowPicture(*svc::FindWindowPicture("speakbox" + std::to_string(seat)));
+      QImage shown(bubble.size(), QImage::Format_RGB32);
+      shown.fill(QColor(26, 110, 70));
+      QPainter p(&shown);
+      const QRgb key = bubble.pixel(0, 0);
+      for (int y = 0; y < bubble.height(); ++y) {
+        for (int x = 0; x + 1 < bubble.width(); ++x) {
+          if (bubble.pixel(x, y) != key) p.fillRect(x, y, 1, 1, QColor(bubble.pixel(x, y)));
+        }
+      }
+      const QRectF box(kPhraseAt[static_cast<std::size_t>(seat)] * scale, QSizeF(150, 30));
+      p.setPen(QColor(220, 40, 40));
+      p.drawRect(box);
+      QFont font(kFontFamily);
+      font.setPixelSize(12);
+      p.setFont(font);
+      p.setPen(QColor(0x5A, 0x32, 0x0E));
+      p.drawText(box, Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap,
+                 QString::fromUtf8("不好意思，我先走了。别着急，慢慢来。"));
+      p.end();
+      s.Add(shown, QString("speakbox%1").arg(seat));
+    }
   }
   return s.Render();
 }

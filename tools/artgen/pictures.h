@@ -11,7 +11,7 @@ namespace artgen {
 QImage DrawResourcePicture(const svc::PictureSpec& entry);
 QImage DrawWindowPicture(const svc::WindowPictureSpec& entry);
 
-// Families (widgets.cpp, dice.cpp, avatars.cpp, windows.cpp).
+// Families (widgets.cpp, dice.cpp, avatars.cpp, windows.cpp, speech_bubbles.cpp).
 QImage DrawToolbarButton(int w, int h, int entry);
 QImage DrawPanel(int w, int h);
 QImage DrawCompass(int size, int ownWind);
@@ -25,5 +25,7 @@ QImage DrawWindBubble(int w, int h, int index);
 QImage DrawDie(int size, int pips);
 QImage DrawRollingDie(int size, int frame);
 QImage DrawAvatar(int w, int h, int index);
+// The phrase bubble of a relative seat, 0 own .. 3 right (speech_bubbles.cpp).
+QImage DrawSpeechBubble(int w, int h, int seat);
 
 }  // namespace artgen

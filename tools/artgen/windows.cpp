@@ -451,6 +451,7 @@ QImage DrawWindowPicture(const svc::WindowPictureSpec& s) {
   };
   auto it = kDraw.find(s.name);
   if (it != kDraw.end()) return it->second(w, h);
+  if (s.name.rfind("speakbox", 0) == 0) return DrawSpeechBubble(w, h, s.name.back() - '0');
   if (s.name.rfind("close", 0) == 0) return CaptionButton(w, h, true, s.name.back() - '0');
   if (s.name.rfind("min", 0) == 0) return CaptionButton(w, h, false, s.name.back() - '0');
   return {};
