@@ -121,12 +121,18 @@ TEST_P(SpeakBoxScreens, ABubbleBesideEachSeat) {
     CreateSpeakBox(seat);
     ShowSpeakBox(seat, phrases[seat], 210, 8, 4, 2000);
   }
-  // Into the hold: the fade has reached its full opacity.
-  P().Pump(600);
+  // Into the hold, where the fade has reached its full opacity (a busy machine delays the
+  // ticks, and the timer makes up none of them).
+  ASSERT_TRUE(PumpUntil(
+      [] {
+        for (Integer seat = 0; seat <= 3; ++seat)
+          if (FindSpeakBox(seat)->Opacity() != 208) return false;
+        return true;
+      },
+      3000));
   for (Integer seat = 0; seat <= 3; ++seat) {
     SCOPED_TRACE(seat);
     const frmSpeakBox& box = *FindSpeakBox(seat);
-    EXPECT_EQ(box.Opacity(), 208);
     ASSERT_TRUE(box.Shape().has_value());
     EXPECT_FALSE(box.Shape()->Empty()) << "the picture's pixels were read";
     EXPECT_TRUE(WindowOf(box)->isVisible());
