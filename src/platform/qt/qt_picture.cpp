@@ -7,6 +7,8 @@
 #include <array>
 #include <cstring>
 
+#include "platform/qt/qt_counters.h"
+
 namespace plat {
 
 namespace {
@@ -77,6 +79,7 @@ const QImage& QtPictureData::Image() const {
   if (!decoded_) {
     decoded_ = true;
     ++decodes_;
+    counters::Decoded();
     QImageReader reader(path_);
     image_ = ForPainting(reader.read());
     // A picture keeps the size its header promised; pixels of another size would be drawn
@@ -109,6 +112,7 @@ const QImage& QtPictureData::Scaled(QSize size) const {
   }
   if (scaled_.size() >= kMaxScaledCopies) scaled_.erase(scaled_.begin());
   const QImage& image = Image();
+  counters::Scaled();
   scaled_.emplace_back(
       size, image.isNull() ? QImage()
                            : image.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));

@@ -23,6 +23,7 @@
 
 #include "platform/failure.h"
 #include "platform/form.h"
+#include "platform/qt/qt_counters.h"
 #include "platform/qt/qt_fonts.h"
 #include "platform/qt/qt_guard.h"
 #include "platform/qt/qt_picture.h"
@@ -41,6 +42,7 @@ struct QtPlatform::LinkBinding {
 
 QtPlatform::QtPlatform(std::vector<std::string> args) : args_(std::move(args)) {
   clock_.start();
+  counters::OpenFromEnvironment();
   scheduler_.setSingleShot(true);
   scheduler_.setTimerType(Qt::PreciseTimer);
   QObject::connect(&scheduler_, &QTimer::timeout, &scheduler_, [this] { RunScheduled(); });
@@ -78,6 +80,7 @@ void QtPlatform::ArmScheduler() {
 
 void QtPlatform::RunScheduled() {
   armedFor_.reset();
+  counters::Scope counted(counters::Where::Event);
   Guarded([this] { Loop().RunDue(Now()); });
   FormRegistry::Instance().Purge();
   ArmScheduler();
@@ -101,7 +104,10 @@ void QtPlatform::Sleep(Ms ms) {
 void QtPlatform::Pump(Ms ms) {
   const Ms end = Now() + std::max<Ms>(0, ms);
   for (;;) {
-    Loop().RunDue(Now());
+    {
+      counters::Scope counted(counters::Where::Event);
+      Loop().RunDue(Now());
+    }
     FormRegistry::Instance().Purge();
     const Ms now = Now();
     if (now > end) break;

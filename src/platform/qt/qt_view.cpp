@@ -23,6 +23,7 @@
 #include <QWindow>
 #include <cmath>
 
+#include "platform/qt/qt_counters.h"
 #include "platform/qt/qt_fonts.h"
 #include "platform/qt/qt_guard.h"
 #include "platform/qt/qt_picture.h"
@@ -216,6 +217,7 @@ class FormWindow : public QWidget {
  protected:
   void paintEvent(QPaintEvent* e) override {
     if (!view_) return;
+    counters::Scope counted(counters::Where::Repaint);
     QPainter painter(this);
     PaintForm(view_->form_, painter, e->rect());
   }
