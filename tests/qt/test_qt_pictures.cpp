@@ -57,6 +57,37 @@ TEST_F(Pictures, SizeComesFromTheHeaderAndThePixelsAreDecodedOnceWhenAskedFor) {
   EXPECT_EQ(pic->Decodes(), 1);
 }
 
+// A picture of more than 65,536 pixels is converted for painting in bands: the pixels come
+// out as a conversion in one piece gives them, for a picture with alpha and one with a
+// palette.
+TEST_F(Pictures, ALargePictureIsConvertedWhole) {
+  TempDir dir("tarmj-pictures");
+  QImage alpha(401, 333, QImage::Format_ARGB32);
+  for (int y = 0; y < alpha.height(); ++y)
+    for (int x = 0; x < alpha.width(); ++x)
+      alpha.setPixel(x, y, qRgba(x % 256, y % 256, (x * y) % 256, (x + 3 * y) % 256));
+  QImage palette = Checkers(300, 290).convertToFormat(QImage::Format_Indexed8);
+  ASSERT_EQ(palette.format(), QImage::Format_Indexed8);
+  struct Case {
+    const char* what;
+    QImage drawn;
+    QImage::Format painted;
+  } cases[] = {
+      {"alpha", alpha, QImage::Format_ARGB32_Premultiplied},
+      {"palette", palette, QImage::Format_RGB32},
+  };
+  for (const Case& c : cases) {
+    const std::string path = dir.File(std::string(c.what) + ".png");
+    Write(path, PngBytes(c.drawn));
+    const plat::Picture p = plat::LoadPicture(QString::fromStdString(path), c.what);
+    const plat::QtPictureData* pic = plat::QtPicture(p);
+    ASSERT_NE(pic, nullptr) << c.what;
+    const QImage expected = QImage(QString::fromStdString(path)).convertToFormat(c.painted);
+    EXPECT_EQ(pic->Image().format(), c.painted) << c.what;
+    EXPECT_TRUE(pic->Image() == expected) << c.what;
+  }
+}
+
 TEST_F(Pictures, AMissingOrUndecodableFileGivesNoPicture) {
   TempDir dir("tarmj-pictures");
   const QByteArray png = PngBytes(Checkers(40, 30));

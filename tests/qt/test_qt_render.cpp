@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "platform/qt/qt_fonts.h"
+#include "platform/qt/qt_picture.h"
 #include "platform/qt/qt_render.h"
 #include "platform/system.h"
 #include "qt_fixture.h"
@@ -137,6 +138,30 @@ TEST_F(RenderTest, FormShowsItsControlsClippedToTheirContainers) {
   }
   EXPECT_GT(textPixels, 50);
   EXPECT_EQ(shot.pixelColor(label.right() - 2, label.bottom() - 2).rgb(), Rgb(kGreen).rgb());
+}
+
+// The window frame stretches pieces of its skin on every repaint: each piece is scaled once
+// for each size it is drawn at, and one drawn at its own size is not scaled at all.
+TEST_F(RenderTest, AStretchedPieceIsScaledOncePerSize) {
+  Table& t = plat::TheForm<Table>();
+  const plat::Picture halves = P().NamedPicture("halves");
+  const plat::QtPictureData* pic = plat::QtPicture(halves);
+  ASSERT_NE(pic, nullptr);
+  QImage img;
+  plat::RenderForm(t, img);
+  plat::RenderForm(t, img);
+  EXPECT_EQ(pic->ScaledCopies(), 1);
+  // The right half alone, to the drawing's edges: nothing of its left neighbour bleeds in.
+  for (const QPoint at : {QPoint(200, 100), QPoint(239, 119), QPoint(200, 119)})
+    EXPECT_EQ(img.pixelColor(at).rgb(), QColor(Qt::cyan).rgb()) << at.x() << "," << at.y();
+
+  t.PaintPicture(halves, 0, 100 * kTw, 20 * kTw, 30 * kTw, 10 * kTw, 0, 10 * kTw, 10 * kTw);
+  t.PaintPicture(halves, 40 * kTw, 100 * kTw, 10 * kTw, 10 * kTw, 0, 0, 10 * kTw, 10 * kTw);
+  plat::RenderForm(t, img);
+  plat::RenderForm(t, img);
+  EXPECT_EQ(pic->ScaledCopies(), 2);
+  EXPECT_EQ(img.pixelColor(19, 129).rgb(), QColor(Qt::cyan).rgb());
+  EXPECT_EQ(img.pixelColor(45, 105).rgb(), QColor(Qt::magenta).rgb());
 }
 
 TEST_F(RenderTest, HiddenControlsAreNotPainted) {

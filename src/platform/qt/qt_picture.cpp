@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QImageReader>
 #include <QtEndian>
+#include <algorithm>
 #include <array>
 #include <cstring>
 
@@ -16,8 +17,32 @@ namespace {
 // A picture is drawn at only a few sizes (natural, the table's scale, a zoomed hand); more
 // than this means sizes are changing all the time and caching them would only grow.
 constexpr std::size_t kMaxScaledCopies = 4;
+// The window frame draws eight pieces of its skin, some of them stretched.
+constexpr std::size_t kMaxScaledPieces = 16;
 
 constexpr std::array<char, 8> kPngSignature = {'\x89', 'P', 'N', 'G', '\r', '\n', '\x1a', '\n'};
+
+// Qt converts a picture of more than 65,536 pixels in its pool threads, waking them and
+// waiting for them; in bands of fewer pixels the same conversion runs in this thread alone.
+QImage Converted(const QImage& image, QImage::Format format) {
+  constexpr int kBandPixels = 65535;
+  const int rows = std::max(1, kBandPixels / std::max(1, image.width()));
+  if (image.height() <= rows) return image.convertToFormat(format);
+  QImage out(image.size(), format);
+  if (out.isNull()) return out;
+  for (int top = 0; top < image.height(); top += rows) {
+    const int height = std::min(rows, image.height() - top);
+    QImage band(image.constScanLine(top), image.width(), height,
+                static_cast<qsizetype>(image.bytesPerLine()), image.format());
+    band.setColorTable(image.colorTable());
+    const QImage converted = band.convertToFormat(format);
+    const auto bytes =
+        static_cast<std::size_t>(std::min(out.bytesPerLine(), converted.bytesPerLine()));
+    for (int y = 0; y < height; ++y)
+      std::memcpy(out.scanLine(top + y), converted.constScanLine(y), bytes);
+  }
+  return out;
+}
 
 QImage ForPainting(QImage image) {
   if (image.isNull()) return image;
@@ -25,7 +50,7 @@ QImage ForPainting(QImage image) {
   // opaque art is stored without alpha and needs no conversion at all.
   const QImage::Format format =
       image.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32;
-  if (image.format() != format) image = image.convertToFormat(format);
+  if (image.format() != format) image = Converted(image, format);
   return image;
 }
 
@@ -113,10 +138,29 @@ const QImage& QtPictureData::Scaled(QSize size) const {
   if (scaled_.size() >= kMaxScaledCopies) scaled_.erase(scaled_.begin());
   const QImage& image = Image();
   counters::Scaled();
+  ++scaledCopies_;
   scaled_.emplace_back(
       size, image.isNull() ? QImage()
                            : image.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
   return scaled_.back().second;
+}
+
+const QImage& QtPictureData::ScaledPiece(const QRect& source, QSize size) const {
+  for (const Piece& p : pieces_) {
+    if (p.source == source && p.size == size) return p.image;
+  }
+  if (pieces_.size() >= kMaxScaledPieces) pieces_.erase(pieces_.begin());
+  const QImage& image = Image();
+  counters::Scaled();
+  ++scaledCopies_;
+  // Scaled on its own, the piece takes nothing from its neighbours in the picture at its
+  // edges.
+  const QImage piece = image.isNull() ? QImage() : image.copy(source);
+  pieces_.push_back({source, size,
+                     piece.isNull()
+                         ? QImage()
+                         : piece.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)});
+  return pieces_.back().image;
 }
 
 const QtPictureData* QtPicture(const Picture& p) {

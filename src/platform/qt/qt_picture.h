@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QImage>
+#include <QRect>
 #include <QSize>
 #include <QString>
 #include <string>
@@ -27,8 +28,14 @@ class QtPictureData : public PictureData {
   const QImage& Scaled(QSize size) const;
   // The colours of Image(), alpha left out; empty when the file does not decode.
   std::vector<Colour> Pixels() const override;
+  // Part of the picture (`source`, in its pixels, inside it) scaled to a size the same way,
+  // made on first use and kept: the window frame stretches pieces of one picture to the
+  // window's size on every repaint.
+  const QImage& ScaledPiece(const QRect& source, QSize size) const;
   // How often the file was decoded (0 or 1): start-up decodes only what it paints.
   int Decodes() const { return decodes_; }
+  // How many scaled copies were made, whole or of pieces.
+  int ScaledCopies() const { return scaledCopies_; }
 
  private:
   QString path_;
@@ -36,6 +43,13 @@ class QtPictureData : public PictureData {
   mutable int decodes_ = 0;
   mutable QImage image_;
   mutable std::vector<std::pair<QSize, QImage>> scaled_;
+  struct Piece {
+    QRect source;
+    QSize size;
+    QImage image;
+  };
+  mutable std::vector<Piece> pieces_;
+  mutable int scaledCopies_ = 0;
 };
 
 // The Qt picture behind a handle; nullptr for an empty handle or a picture of another kind.

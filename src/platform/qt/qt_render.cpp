@@ -63,8 +63,16 @@ void PaintOps(const Container& box, QPainter& p, double originX, double originY)
     if (!pic) continue;
     const QRect target =
         SnapRect({originX + op.dx / upp, originY + op.dy / upp, op.dw / upp, op.dh / upp});
-    const QRectF source(op.sx / upp, op.sy / upp, op.sw / upp, op.sh / upp);
-    p.drawImage(QRectF(target), pic->Image(), source);
+    const QRect source = SnapRect({op.sx / upp, op.sy / upp, op.sw / upp, op.sh / upp}) &
+                         QRect(0, 0, pic->Width(), pic->Height());
+    if (target.isEmpty() || source.isEmpty()) continue;
+    if (source.size() == target.size()) {
+      p.drawImage(target.topLeft(), pic->Image(), source);
+    } else {
+      // Stretched on every repaint, a piece cost a smooth scaling each time, which Qt spreads
+      // over its pool threads; a copy scaled once is a plain copy afterwards.
+      p.drawImage(target.topLeft(), pic->ScaledPiece(source, target.size()));
+    }
   }
 }
 
@@ -117,7 +125,9 @@ QRect SnapRect(const RectPx& r) {
 }
 
 void PaintForm(const Form& form, QPainter& painter, const QRect& dirty) {
-  painter.setRenderHint(QPainter::SmoothPixmapTransform);
+  // No smooth pixmap transform: nothing is drawn scaled (stretched pictures and pieces come
+  // from copies scaled once), and with it the painter blends even unscaled pictures the
+  // slow way, in Qt's pool threads when they are tall.
   painter.setRenderHint(QPainter::TextAntialiasing);
   PaintContainer(form, painter, dirty);
 }

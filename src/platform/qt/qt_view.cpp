@@ -15,12 +15,14 @@
 #include <QPaintEvent>
 #include <QPainter>
 #include <QPixmap>
+#include <QProxyStyle>
 #include <QRegion>
 #include <QScrollBar>
 #include <QSignalBlocker>
 #include <QToolTip>
 #include <QWidget>
 #include <QWindow>
+#include <algorithm>
 #include <cmath>
 
 #include "platform/qt/qt_counters.h"
@@ -219,7 +221,13 @@ class FormWindow : public QWidget {
     if (!view_) return;
     counters::Scope counted(counters::Where::Repaint);
     QPainter painter(this);
-    PaintForm(view_->form_, painter, e->rect());
+    // A rectangle at a time: under a clip of several rectangles the painter takes its general
+    // path for every picture and hands the tall ones to Qt's pool threads; under one it copies
+    // them.
+    for (const QRect& r : e->region()) {
+      painter.setClipRect(r);
+      PaintForm(view_->form_, painter, r);
+    }
   }
   void mousePressEvent(QMouseEvent* e) override {
     Run([&] { view_->MousePressed(*e); });
@@ -275,9 +283,39 @@ class FormWindow : public QWidget {
   QtFormView* view_;
 };
 
+// Qt's painter hands a fill of more than about 96 lines to its pool threads, waking them
+// and waiting for them, and the style draws a list's scroll bar in a few such fills whenever
+// the list moves; drawn in bands of fewer lines, the same pixels come from this thread alone.
+class BandedStyle : public QProxyStyle {
+ public:
+  static BandedStyle* Instance() {
+    static BandedStyle* style = [] {
+      auto* s = new BandedStyle;
+      s->setParent(qApp);
+      return s;
+    }();
+    return style;
+  }
+  void drawComplexControl(ComplexControl control, const QStyleOptionComplex* option,
+                          QPainter* painter, const QWidget* widget) const override {
+    const QRect r = option->rect;
+    for (int top = r.top(); top <= r.bottom(); top += kBand) {
+      painter->save();
+      painter->setClipRect(QRect(r.left(), top, r.width(), std::min(kBand, r.bottom() + 1 - top)),
+                           Qt::IntersectClip);
+      QProxyStyle::drawComplexControl(control, option, painter, widget);
+      painter->restore();
+    }
+  }
+
+ private:
+  static constexpr int kBand = 64;
+};
+
 class ListBoxWidget : public QListWidget, public NativeLink {
  public:
   explicit ListBoxWidget(QWidget* parent) : QListWidget(parent) {
+    verticalScrollBar()->setStyle(BandedStyle::Instance());
     setSelectionMode(QAbstractItemView::SingleSelection);
     // Flat on the window's own picture: the layouts give a line of text no more height than
     // the text itself, and a frame would cut the characters off.
