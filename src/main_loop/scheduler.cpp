@@ -11,6 +11,7 @@
 #include "net/rings.h"
 #include "platform/platform.h"
 #include "props/props_component.h"
+#include "services/decode_ahead.h"
 #include "state/link_state.h"
 #include "state/main_form.h"
 #include "state/props_state.h"
@@ -37,6 +38,8 @@ constexpr int kHeldCode1 = 129;
 constexpr int kHeldCode2 = 386;
 
 bool tickRunning = false;
+// The receive task handled a frame in this tick: nothing is decoded ahead in it.
+bool frameHandled = false;
 std::function<void(const char*)> observer;
 
 // The longest the scheduler sleeps with nothing to do: a state change made outside any
@@ -140,6 +143,7 @@ void RecvTask() {
     RecvFrame(g_recvBuf);
     if (!HoldForHandEnd(readIndex)) {
       if (g_bPlaying != 0) g_silenceTicks = 0;
+      frameHandled = true;
       DispatchInstruction(Rinfo);
     }
   }
@@ -159,6 +163,7 @@ void LoginTask() {
   g_bLoginPending = false;
   g_loginTicks = 0;
   if (PropsActive()) Prop_GameDll->rec_state(kRecStateLink, true);
+  QueueHandPictures();
 }
 
 // ---- sleeping through idle ticks
@@ -176,8 +181,10 @@ int TicksToVisit(Integer counter, Integer period) {
 // The next tick on which any task can act, from 1 (the next tick) up to the bound.
 int TicksUntilWork() {
   // Every tick: a frame to send (or the flag to drop), the props pump, a result waiting,
-  // the chest countdown.
-  if (g_bSendPending || g_bPropPump != 0 || g_bScorePending != 0 || g_bBaoCountdown != 0) return 1;
+  // the chest countdown, pictures to decode ahead.
+  if (g_bSendPending || g_bPropPump != 0 || g_bScorePending != 0 || g_bBaoCountdown != 0 ||
+      PicturesWaiting() > 0)
+    return 1;
   int next = kMaxSleepTicks;
   auto upTo = [&](int ticks) { next = std::min(next, ticks); };
   if (g_bDataArrived) {
@@ -234,6 +241,7 @@ void TimerBong_Timer() {
   // pumping wait of a tick, which let a tick run inside itself; a nested tick returns at once.
   if (tickRunning) return;
   TickGuard guard;
+  frameHandled = false;
   if (observer) observer("tick");
   MainFormT& f = MainForm();
   f.TimerBong.SetEnabled(false);
@@ -255,6 +263,11 @@ void TimerBong_Timer() {
   if (observer && (g_bPropPump != 0 || g_bScorePending != 0 || g_bBaoCountdown != 0))
     observer("tail");
   RunPropsTail();
+  // Only in a tick that handled no frame, so that a frame's handling never waits for them.
+  if (!frameHandled && PicturesWaiting() > 0) {
+    if (observer) observer("decode");
+    DecodeSomeAhead();
+  }
   f.TimerBong.SetEnabled(true);
   if (plat::Plat().SleepsThroughIdleTicks())
     f.TimerBong.SleepBeats(TicksUntilWork(), AdvanceSleptTicks);

@@ -53,6 +53,10 @@ class Platform {
   // name. Decoded once and kept; nullptr when there is no such picture.
   virtual Picture ResourcePicture(int id, const std::string& type) = 0;
   virtual Picture NamedPicture(const std::string& name) = 0;
+  // Decodes a picture's pixels now, in an idle moment, so that the first repaint showing it
+  // finds them ready. False when there was nothing to decode (no picture, or decoded
+  // already).
+  virtual bool DecodeAhead(const Picture& picture) = 0;
   // Width and height in pixels of a text in a font (label AutoSize).
   virtual double TextWidthPx(const std::string& fontName, double sizePt, bool bold,
                              const std::string& text) = 0;

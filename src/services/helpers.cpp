@@ -7,6 +7,7 @@
 #include "platform/failure.h"
 #include "platform/platform.h"
 #include "platform/text.h"
+#include "services/decode_ahead.h"
 #include "state/main_form.h"
 #include "state/table_state.h"
 
@@ -28,6 +29,10 @@ void DoEventsWait(Single seconds) {
   plat::Platform& p = plat::Plat();
   const plat::Ms span = Milliseconds(seconds);
   const plat::Ms start = p.Now();
+  // A designed pause is idle time: the hand's start runs its animations in such pauses
+  // while the pictures queued at the login may still be waiting. The pause is no longer
+  // for it.
+  if (span > 0) DecodeSomeAhead();
   // Pending events run at least once, also for a wait of 0.
   do {
     p.Pump(std::max<plat::Ms>(0, span - (p.Now() - start)));

@@ -2,6 +2,7 @@
 #include "wiring/program_state.h"
 
 #include "props/props_component.h"
+#include "services/decode_ahead.h"
 #include "services/pictures.h"
 #include "services/sound.h"
 #include "state/link_state.h"
@@ -12,6 +13,7 @@ void InitProgramState() {
   InitTableState();
   InitLinkState();
   ClearGifTables();
+  ClearDecodeAhead();
   InitSoundState();
   InitPropsState();
   InitPropsValues();

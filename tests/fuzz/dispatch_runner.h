@@ -452,6 +452,7 @@ class FastDispatch {
     p.messageBoxes.clear();
     p.openedUrls.clear();
     p.sleeps.clear();
+    p.decodedAhead.clear();
     p.ended = false;
     p.endedWhere.clear();
     p.sound.log.clear();

@@ -167,6 +167,12 @@ Picture HeadlessPlatform::NamedPicture(const std::string& name) {
   return it == pictures_.end() ? nullptr : it->second;
 }
 
+bool HeadlessPlatform::DecodeAhead(const Picture& picture) {
+  if (!picture || !decodedKeys_.insert(picture->Key()).second) return false;
+  decodedAhead.push_back(picture->Key());
+  return true;
+}
+
 // A fixed-pitch estimate: half an em for single-byte characters, a full em for the rest.
 double HeadlessPlatform::TextWidthPx(const std::string&, double sizePt, bool,
                                      const std::string& text) {

@@ -78,6 +78,7 @@ class HeadlessPlatform : public Platform {
   void MessageBox(const std::string& text, const std::string& title) override;
   Picture ResourcePicture(int id, const std::string& type) override;
   Picture NamedPicture(const std::string& name) override;
+  bool DecodeAhead(const Picture& picture) override;
   double TextWidthPx(const std::string& fontName, double sizePt, bool bold,
                      const std::string& text) override;
   double TextHeightPx(const std::string& fontName, double sizePt, bool bold) override;
@@ -129,6 +130,8 @@ class HeadlessPlatform : public Platform {
   std::vector<Ms> sleeps;  // every blocking wait, in ms
   // Called as a blocking wait begins: what the program shows while it waits.
   std::function<void(Ms)> onSleep;
+  // The keys of the pictures decoded ahead, in order; a picture is decoded once.
+  std::vector<std::string> decodedAhead;
   bool ended = false;
   std::string endedWhere;
   HeadlessSound sound;
@@ -181,6 +184,7 @@ class HeadlessPlatform : public Platform {
   Ms now_ = 0;
   std::map<std::string, Picture> pictures_;
   std::set<std::string> presentPictures_;
+  std::set<std::string> decodedKeys_;
   int heldButtons_ = 0;
 };
 

@@ -34,6 +34,8 @@ class QtPictureData : public PictureData {
   const QImage& ScaledPiece(const QRect& source, QSize size) const;
   // How often the file was decoded (0 or 1): start-up decodes only what it paints.
   int Decodes() const { return decodes_; }
+  // The pixels are at hand (decoded, or given).
+  bool Decoded() const { return decoded_; }
   // How many scaled copies were made, whole or of pieces.
   int ScaledCopies() const { return scaledCopies_; }
 

@@ -162,6 +162,14 @@ Picture QtPlatform::NamedPicture(const std::string& name) {
                        QStringLiteral(":/res/window/%1.png").arg(QString::fromStdString(name)));
 }
 
+bool QtPlatform::DecodeAhead(const Picture& picture) {
+  const QtPictureData* pic = QtPicture(picture);
+  if (!pic || pic->Decoded()) return false;
+  counters::Scope counted(counters::Where::Ahead);
+  pic->Image();
+  return true;
+}
+
 void QtPlatform::AddPicture(const std::string& key, QImage image) {
   pictures_[key] = std::make_shared<QtPictureData>(std::move(image), key);
 }

@@ -46,6 +46,7 @@ class QtPlatform : public Platform {
   void MessageBox(const std::string& text, const std::string& title) override;
   Picture ResourcePicture(int id, const std::string& type) override;
   Picture NamedPicture(const std::string& name) override;
+  bool DecodeAhead(const Picture& picture) override;
   double TextWidthPx(const std::string& fontName, double sizePt, bool bold,
                      const std::string& text) override;
   double TextHeightPx(const std::string& fontName, double sizePt, bool bold) override;

@@ -1,0 +1,102 @@
+// The queue of pictures decoded ahead.
+#include "services/decode_ahead.h"
+
+#include <deque>
+#include <string>
+
+#include "platform/platform.h"
+#include "services/pictures.h"
+
+namespace {
+
+// A picture is decoded in about a third of a millisecond, the score sheet's in a few: a few
+// a step keep every tick short, and the queue is through in two or three seconds of a quiet
+// table. Pictures decoded already (start-up's) are passed over without counting.
+constexpr int kDecodesPerStep = 8;
+
+constexpr int kPaiViews = 5;
+constexpr int kPaiPerView = 36;
+constexpr int kBonusBase = 180;
+constexpr int kStandingBack = 7;
+constexpr int kLyingBack = 8;
+
+struct Waiting {
+  long id;           // a resource picture, or 0 for a window picture
+  std::string name;  // the window picture's name
+};
+
+std::deque<Waiting> queue;
+bool queued = false;
+
+template <typename Table>
+void QueueTable(const Table& table) {
+  for (long i = Table::kLower; i <= Table::kUpper; ++i) {
+    if (const long id = GifId(table(i)); id != 0) queue.push_back({id, {}});
+  }
+}
+
+void QueueNamed(std::initializer_list<const char*> names) {
+  for (const char* name : names)
+    queue.push_back({0, name});
+}
+
+void QueuePai(int index) {
+  if (const long id = GifId(g_paiGif(index)); id != 0) queue.push_back({id, {}});
+}
+
+}  // namespace
+
+void QueueHandPictures() {
+  if (queued) return;
+  queued = true;
+  // The seating's avatars come first: the table fills right after the login.
+  QueueTable(g_touGif);
+  // The hand's start: the walls' backs, the dealer's mark, the dice.
+  for (int view = 0; view < kPaiViews; ++view) {
+    QueuePai(kPaiPerView * view + kStandingBack);
+    QueuePai(kPaiPerView * view + kLyingBack);
+  }
+  QueueNamed({"host", "beishu", "wealth", "time"});
+  QueueTable(g_diceGif);
+  QueueTable(g_dieFaceGif);
+  // The tiles' faces: the own hand's first, then the other views and the bonus tiles.
+  for (int view : {4, 0, 1, 2, 3}) {
+    for (int entry = 0; entry < kPaiPerView; ++entry) {
+      if (entry != kStandingBack && entry != kLyingBack) QueuePai(kPaiPerView * view + entry);
+    }
+  }
+  for (int index = kBonusBase; index <= g_paiGif.kUpper; ++index)
+    QueuePai(index);
+  // What turns, claims and set-aside tiles show, and the hand's end.
+  QueueTable(g_operationGif);
+  QueueTable(g_wordGif);
+  QueueTable(g_koupaiGif);
+  QueueTable(g_windGif);
+  QueueTable(g_speakGif);
+  QueueTable(g_fengGif);
+  QueueTable(g_zhiNanGif);
+  QueueTable(g_anNiuGif);
+  QueueTable(g_switchGif);
+  QueueNamed({"speak", "ok", "vexel", "score", "close0"});
+}
+
+std::size_t PicturesWaiting() {
+  return queue.size();
+}
+
+void DecodeSomeAhead() {
+  plat::Platform& p = plat::Plat();
+  int decoded = 0;
+  while (decoded < kDecodesPerStep && !queue.empty()) {
+    const Waiting next = std::move(queue.front());
+    queue.pop_front();
+    if (p.DecodeAhead(next.id != 0 ? p.ResourcePicture(static_cast<int>(next.id), "GIF")
+                                   : p.NamedPicture(next.name)))
+      ++decoded;
+  }
+}
+
+void ClearDecodeAhead() {
+  queue.clear();
+  queued = false;
+}

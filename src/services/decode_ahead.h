@@ -1,0 +1,16 @@
+// Pictures decoded ahead: the pictures a hand shows, decoded a few at a time in idle moments
+// after the login, so that no frame's handling and no repaint waits for a picture to be
+// decoded. Nothing is decoded before the connection: start-up decodes only what it shows.
+#pragma once
+
+#include <cstddef>
+
+// Queues the pictures a hand shows, in the order a hand first needs them, once in the
+// program's run (a reconnect finds them queued or decoded already).
+void QueueHandPictures();
+// How many pictures wait in the queue.
+std::size_t PicturesWaiting();
+// Decodes the next few waiting pictures: one idle step.
+void DecodeSomeAhead();
+// Empties the queue, as at the program's start.
+void ClearDecodeAhead();

@@ -1,0 +1,225 @@
+// Pictures decoded ahead: nothing before the login, then a few in each tick that handles no
+// frame until the queue is empty, after which the idle table sleeps again; and the frames
+// of a hand find every picture they show decoded already.
+#include <gtest/gtest.h>
+
+#include <cstddef>
+#include <functional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "main_loop/scheduler.h"
+#include "platform/controls.h"
+#include "platform/form.h"
+#include "services/decode_ahead.h"
+#include "services/helpers.h"
+#include "services/pictures.h"
+#include "state/link_state.h"
+#include "state/main_form.h"
+#include "state/table_state.h"
+#include "support/frame_builder.h"
+#include "support/hand_fixture.h"
+#include "support/startup_fixture.h"
+
+namespace {
+
+constexpr std::size_t kMostInAStep = 8;
+
+// Every picture some window shows now.
+std::set<std::string> PicturesShown() {
+  std::set<std::string> keys;
+  std::function<void(const plat::Container&)> walk = [&](const plat::Container& box) {
+    if (box.GetPicture()) keys.insert(box.GetPicture()->Key());
+    for (const plat::Control* c : box.Children()) {
+      if (!c->Visible()) continue;
+      if (c->Kind() == plat::ControlKind::Image) {
+        if (const plat::Picture& p = static_cast<const plat::Image*>(c)->GetPicture())
+          keys.insert(p->Key());
+      } else if (c->Kind() == plat::ControlKind::PictureBox) {
+        walk(static_cast<const plat::Container&>(*c));
+      }
+    }
+  };
+  for (const plat::Form* f : plat::FormRegistry::Instance().Forms())
+    if (f->Visible()) walk(*f);
+  return keys;
+}
+
+class DecodeAhead : public StartupTest {
+ protected:
+  struct Tick {
+    bool frame = false;
+    std::size_t decoded = 0;  // pictures decoded ahead in the tick
+  };
+
+  // Every tick from now on, with what it did.
+  void WatchTicks() {
+    ObserveSchedulerTasks([this](const char* task) {
+      const std::string name = task;
+      if (name == "tick") {
+        ticks_.push_back({false, 0});
+        before_ = P().decodedAhead.size();
+      } else if (name == "receive" && !ticks_.empty()) {
+        ticks_.back().frame = true;
+      }
+    });
+  }
+  void TearDown() override {
+    ObserveSchedulerTasks(nullptr);
+    StartupTest::TearDown();
+  }
+  // Closes the last tick's count: called after each step of time.
+  void Count() {
+    if (!ticks_.empty()) ticks_.back().decoded = P().decodedAhead.size() - before_;
+  }
+  void Step(plat::Ms ms) {
+    for (plat::Ms t = 0; t < ms; t += 50) {
+      P().Advance(50);
+      Count();
+    }
+  }
+
+  std::vector<Tick> ticks_;
+  std::size_t before_ = 0;
+};
+
+TEST_F(DecodeAhead, AFewInEachIdleTickFromTheLoginOnThenTheTableSleepsAgain) {
+  P().sleepThroughIdleTicks = true;
+  StartConnected();
+  EXPECT_TRUE(P().decodedAhead.empty()) << "decoded before the connection was used";
+  P().AdvanceUntil([] { return !g_bLoginPending; }, 1000);
+  EXPECT_GT(PicturesWaiting(), 250u);
+
+  WatchTicks();
+  Step(10000);
+  EXPECT_EQ(PicturesWaiting(), 0u);
+  for (const Tick& t : ticks_)
+    EXPECT_LE(t.decoded, kMostInAStep);
+  // Every tile of every view, and the score sheet the hand's end shows.
+  const std::set<std::string> decoded(P().decodedAhead.begin(), P().decodedAhead.end());
+  for (Integer index = 0; index <= 224; ++index)
+    EXPECT_TRUE(decoded.count(TilePicture(index))) << TilePicture(index);
+  EXPECT_TRUE(decoded.count("window/score"));
+
+  // Done: the idle table wakes for its watchdog alone, not every tick.
+  const std::size_t ticksBefore = ticks_.size();
+  const std::size_t decodes = P().decodedAhead.size();
+  Step(10000);
+  EXPECT_LT(ticks_.size() - ticksBefore, 20u);
+  EXPECT_EQ(P().decodedAhead.size(), decodes) << "queued again";
+}
+
+TEST_F(DecodeAhead, ATickThatHandlesAFrameDecodesNothing) {
+  plat::HeadlessSocket& peer = StartLoggedIn();
+  WatchTicks();
+  // A frame arrives for every other tick while the queue is being worked through.
+  for (int i = 0; i < 40; ++i)
+    peer.PeerSend(Frame(93).Token(1, 2).ToBytes(), 100 * i);
+  Step(4000);
+  int framed = 0, decoding = 0;
+  for (const Tick& t : ticks_) {
+    if (t.frame) {
+      ++framed;
+      EXPECT_EQ(t.decoded, 0u);
+    } else if (t.decoded > 0) {
+      ++decoding;
+    }
+  }
+  EXPECT_EQ(framed, 40);
+  EXPECT_GT(decoding, 30);
+}
+
+// A designed pause that lets events run is idle time too: the hand's start spends its
+// animations in them, and pictures still waiting are decoded there.
+TEST_F(DecodeAhead, APauseThatLetsEventsRunDecodesAFew) {
+  StartLoggedIn();
+  const std::size_t waiting = PicturesWaiting();
+  ASSERT_GT(waiting, 2 * kMostInAStep);
+  MainForm().Dispatch([] { DoEventsWait(0); });
+  EXPECT_EQ(PicturesWaiting(), waiting) << "a wait of nothing is no pause";
+  MainForm().Dispatch([] { DoEventsWait(0.01f); });
+  EXPECT_EQ(PicturesWaiting(), waiting - kMostInAStep);
+}
+
+// The frames of a hand, sent once the queue is through: every picture they put on the
+// table had been decoded ahead.
+TEST_F(DecodeAhead, AHandsFramesFindTheirPicturesDecoded) {
+  plat::HeadlessSocket& peer = StartLoggedIn();
+  // The table fills round the own seat.
+  const struct {
+    int seat;
+    const char* name;
+  } players[] = {
+      {kOppositeSeat, "ann"}, {kLeftSeat, "bob"}, {kOwnSeat, "tester"}, {kRightSeat, "cy"}};
+  for (const auto& player : players)
+    peer.PeerSend(
+        Frame(INS_PLAYER_NAME).Seat(player.seat).Text(16, player.name).Token(1, 2).ToBytes());
+  P().AdvanceUntil([] { return PicturesWaiting() == 0; }, 10000);
+  ASSERT_EQ(PicturesWaiting(), 0u);
+  const std::set<std::string> before = PicturesShown();
+  const std::set<std::string> decoded(P().decodedAhead.begin(), P().decodedAhead.end());
+
+  // The opening of a hand around the own seat: the deal (the other seats' tiles sent as
+  // 0), the thirteenth tiles, a round of draws and discards, and a pong offered.
+  auto deal = [](int seat, int a = 0, int b = 0, int c = 0, int d = 0) {
+    return Frame(INS_DEAL).Seat(seat).Value(0, a).Value(1, b).Value(2, c).Value(3, d);
+  };
+  auto draw = [](int seat, int tile = 0) { return Frame(INS_DRAW).Seat(seat).Value(3, tile); };
+  auto discard = [](int seat, int tile) { return Frame(INS_DISCARD).Seat(seat).Value(3, tile); };
+  const Frame hand[] = {
+      Frame(INS_HAND_START)
+          .Seat(kRightSeat)
+          .Value(0, 3)
+          .Value(1, 4)
+          .Value(2, 2)
+          .Value(3, 5)
+          .At(18, 2),
+      deal(kRightSeat),
+      deal(kOppositeSeat),
+      deal(kLeftSeat),
+      deal(kOwnSeat, 0x81, 0x82, 0x83, 0x45),
+      deal(kRightSeat),
+      deal(kOppositeSeat),
+      deal(kLeftSeat),
+      deal(kOwnSeat, 0x46, 0x47, 0x24, 0x24),
+      deal(kRightSeat),
+      deal(kOppositeSeat),
+      deal(kLeftSeat),
+      deal(kOwnSeat, 0x17, 0x17, 0x26, 0x49),
+      deal(kRightSeat),
+      draw(kRightSeat),
+      draw(kOppositeSeat),
+      draw(kLeftSeat),
+      draw(kOwnSeat, 0x23),
+      draw(kRightSeat),
+      discard(kRightSeat, 0x81),
+      draw(kOppositeSeat),
+      discard(kOppositeSeat, 0x43),
+      draw(kLeftSeat),
+      discard(kLeftSeat, 0x89),
+      draw(kOwnSeat, 0x48),
+      discard(kOwnSeat, 0x48),
+      draw(kRightSeat),
+      discard(kRightSeat, 0x41),
+      draw(kOppositeSeat),
+      discard(kOppositeSeat, 0x85),
+      draw(kLeftSeat),
+      discard(kLeftSeat, 0x24),
+      Frame(INS_ACTION_OFFER).Seat(kOwnSeat).Value(0, 9).At(100, 2),
+  };
+  std::set<std::string> shown;
+  for (const Frame& frame : hand) {
+    Frame f = frame;
+    peer.PeerSend(f.Token(1, 2).ToBytes());
+    // The wall and the dice take a while; the server waits for them.
+    P().Advance(&frame == &hand[0] ? 5000 : 300);
+    for (const std::string& key : PicturesShown())
+      if (!before.count(key)) shown.insert(key);
+  }
+  EXPECT_GT(shown.size(), 15u) << "the hand showed few pictures: is it being played?";
+  for (const std::string& key : shown)
+    EXPECT_TRUE(decoded.count(key)) << key << " was not decoded ahead";
+}
+
+}  // namespace
