@@ -49,6 +49,25 @@ TEST(PulseStreamGain, SamplesAreScaledAroundTheirMiddle) {
   EXPECT_EQ(Samples(full), (std::vector<std::int16_t>{1234, -4321}));
 }
 
+// The looping tune wakes the program and the sound server only when the server asks for
+// more: it holds two seconds and asks once a second and a half has played, in whole frames,
+// whatever the tune's format.
+TEST(PulseStreamBuffer, TheServerHoldsTwoSecondsAndAsksForMoreLessThanOnceASecond) {
+  struct Case {
+    int rate, channels;
+    bool eightBit;
+  } cases[] = {{22050, 1, false}, {44100, 2, false}, {11025, 1, true}, {8000, 2, true}};
+  for (const Case& c : cases) {
+    const std::uint32_t frame = static_cast<std::uint32_t>(c.channels) * (c.eightBit ? 1 : 2);
+    const std::uint32_t perSecond = frame * static_cast<std::uint32_t>(c.rate);
+    const plat::PulseBuffer b = plat::PulseBufferFor(c.rate, c.channels, c.eightBit);
+    EXPECT_EQ(b.target, 2 * perSecond) << c.rate;
+    EXPECT_EQ(b.request % frame, 0u) << c.rate;
+    EXPECT_GE(b.request, perSecond * 3 / 2 - frame) << c.rate;
+    EXPECT_LT(b.request, b.target) << "room left to stay gapless at " << c.rate;
+  }
+}
+
 // A PulseAudio with a null sink, for this test only.
 class OwnSoundServer {
  public:
@@ -113,7 +132,7 @@ TEST(PulseStreamServer, ALoopFeedsUntilStoppedAndASoundOnceUntilItsEnd) {
   plat::PcmSource loop(std::vector<std::uint8_t>(4410, 1));
   loop.SetLooping(true);
   stream->Start(&loop);
-  std::this_thread::sleep_for(std::chrono::milliseconds(600));
+  std::this_thread::sleep_for(std::chrono::milliseconds(2400));
   EXPECT_TRUE(stream->Feeding());
   stream->Stop();
   EXPECT_FALSE(stream->Feeding());

@@ -34,14 +34,31 @@ constexpr int kStreamTerminated = 4;
 constexpr int kSeekRelative = 0;
 constexpr std::uint32_t kServerChooses = static_cast<std::uint32_t>(-1);
 
-// How much the server holds ahead: the longest a volume change waits to be heard (the
-// gain is applied as samples are handed over). It asks for more once 200 ms have played and
-// is answered at once from the library's thread, so the loop stays gapless; no timing
-// updates are asked for, each of which would wake that thread again.
-constexpr int kBufferMs = 280;
-constexpr int kRequestMs = 200;
+// How much the server holds ahead, and how much must have played before it asks for more:
+// it is answered at once from the library's thread, so the loop stays gapless, and each
+// request wakes that thread and the server, so they are few. No timing updates are asked
+// for, each of which would wake them again. The volume is the server's, heard at once.
+constexpr int kBufferMs = 2000;
+constexpr int kRequestMs = 1500;
+
+// The library's volume of a stream's channels.
+constexpr int kChannelsMax = 32;
+struct ChannelVolumes {
+  std::uint8_t channels;
+  std::uint32_t values[kChannelsMax];
+};
 
 }  // namespace
+
+PulseBuffer PulseBufferFor(int sampleRate, int channels, bool eightBit) {
+  const std::size_t frame = static_cast<std::size_t>(channels) * (eightBit ? 1 : 2);
+  const std::size_t perSecond = frame * static_cast<std::size_t>(sampleRate);
+  auto bytesFor = [&](int ms) {
+    return static_cast<std::uint32_t>(perSecond * static_cast<std::size_t>(ms) / 1000 / frame *
+                                      frame);
+  };
+  return {bytesFor(kBufferMs), bytesFor(kRequestMs)};
+}
 
 struct PulseStream::Api {
   using WriteCb = void (*)(void*, std::size_t, void*);
@@ -72,6 +89,9 @@ struct PulseStream::Api {
   int (*streamDisconnect)(void*) = nullptr;
   void (*streamUnref)(void*) = nullptr;
   void (*operationUnref)(void*) = nullptr;
+  std::uint32_t (*streamIndex)(void*) = nullptr;
+  void* (*setInputVolume)(void*, std::uint32_t, const ChannelVolumes*, void*, void*) = nullptr;
+  std::uint32_t (*volumeFromLinear)(double) = nullptr;
 
   // Loaded once; nullptr when the library or one of its functions is not there.
   static const Api* Get() {
@@ -110,6 +130,9 @@ struct PulseStream::Api {
       bind(a.streamDisconnect, "pa_stream_disconnect");
       bind(a.streamUnref, "pa_stream_unref");
       bind(a.operationUnref, "pa_operation_unref");
+      bind(a.streamIndex, "pa_stream_get_index");
+      bind(a.setInputVolume, "pa_context_set_sink_input_volume");
+      bind(a.volumeFromLinear, "pa_sw_volume_from_linear");
       return complete ? &a : nullptr;
     }();
     return api;
@@ -182,12 +205,9 @@ bool PulseStream::Open(int sampleRate, int channels) {
                             static_cast<std::uint32_t>(sampleRate),
                             static_cast<std::uint8_t>(channels)};
   frame_ = static_cast<std::size_t>(channels) * (eightBit_ ? 1 : 2);
-  const std::size_t perSecond = frame_ * static_cast<std::size_t>(sampleRate);
-  auto bytesFor = [&](int ms) {
-    return static_cast<std::uint32_t>(perSecond * static_cast<std::size_t>(ms) / 1000 / frame_ *
-                                      frame_);
-  };
-  const BufferAttr attr{kServerChooses, bytesFor(kBufferMs), kServerChooses, bytesFor(kRequestMs),
+  channels_ = channels;
+  const PulseBuffer buffer = PulseBufferFor(sampleRate, channels, eightBit_);
+  const BufferAttr attr{kServerChooses, buffer.target, kServerChooses, buffer.request,
                         kServerChooses};
   stream_ = api_.streamNew(context_, "sound", &format, nullptr);
   bool ready = stream_ != nullptr;
@@ -268,8 +288,21 @@ bool PulseStream::Feeding() const {
 }
 
 void PulseStream::SetGain(double gain) {
-  std::lock_guard<std::mutex> lock(mutex_);
-  gain_ = gain;
+  api_.lock(loop_);
+  ChannelVolumes volumes{};
+  volumes.channels = static_cast<std::uint8_t>(channels_);
+  const std::uint32_t volume = api_.volumeFromLinear(gain);
+  for (int i = 0; i < channels_; ++i)
+    volumes.values[i] = volume;
+  void* op = api_.setInputVolume(context_, api_.streamIndex(stream_), &volumes, nullptr, nullptr);
+  if (op) api_.operationUnref(op);
+  {
+    // Where the server would not take the volume, it is applied to the samples handed over
+    // from now on, heard once those the server holds have played.
+    std::lock_guard<std::mutex> lock(mutex_);
+    gain_ = op ? 1.0 : gain;
+  }
+  api_.unlock(loop_);
 }
 
 }  // namespace plat

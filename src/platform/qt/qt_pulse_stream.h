@@ -1,9 +1,11 @@
 // A playback stream written straight to the PulseAudio server. Qt's audio sink polls every
 // 20 ms while it plays, which kept the program busy for as long as the looping tune ran;
-// this stream is topped up only when the server asks, a few times a second.
+// this stream holds two seconds on the server and is topped up only when the server asks,
+// less than once a second.
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <mutex>
 #include <vector>
@@ -14,6 +16,14 @@ class PcmSource;
 
 // Scales 16-bit signed or 8-bit unsigned samples by a gain of 0..1 in place.
 void ApplyGain(char* data, std::size_t bytes, bool eightBit, double gain);
+
+// What the stream asks the server to hold (`target`) and how much must have played before
+// the server asks for more (`request`), in bytes, whole frames.
+struct PulseBuffer {
+  std::uint32_t target;
+  std::uint32_t request;
+};
+PulseBuffer PulseBufferFor(int sampleRate, int channels, bool eightBit);
 
 class PulseStream {
  public:
@@ -33,7 +43,8 @@ class PulseStream {
   void Stop();
   // Still handing samples over.
   bool Feeding() const;
-  // Heard with the samples handed over next, at most a buffer's length later.
+  // The stream's volume on the server, heard at once; where the server will not take it,
+  // applied to the samples handed over next.
   void SetGain(double gain);
   template <typename Fn>
   void WithSource(Fn&& fn) {
@@ -62,6 +73,7 @@ class PulseStream {
   PcmSource* source_ = nullptr;
   double gain_ = 1.0;
   std::size_t frame_ = 1;
+  int channels_ = 1;
   std::vector<char> chunk_;
 };
 
