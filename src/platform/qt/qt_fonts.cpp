@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <map>
+#include <tuple>
 
 namespace plat {
 
@@ -15,10 +17,16 @@ QString FontFamilyFor(const std::string& designName) {
 }
 
 QFont DesignFont(const std::string& name, double sizePt, bool bold) {
+  const int pixels = std::max(1, static_cast<int>(std::lround(sizePt * 96.0 / 72.0)));
+  // Kept: a font made anew is looked up in the font database again on its first use, and
+  // every repaint draws its labels' text. The layouts use a handful of fonts.
+  static std::map<std::tuple<std::string, int, bool>, QFont> made;
+  auto it = made.find({name, pixels, bold});
+  if (it != made.end()) return it->second;
   QFont font(FontFamilyFor(name));
-  font.setPixelSize(std::max(1, static_cast<int>(std::lround(sizePt * 96.0 / 72.0))));
+  font.setPixelSize(pixels);
   font.setBold(bold);
-  return font;
+  return made.emplace(std::make_tuple(name, pixels, bold), font).first->second;
 }
 
 QColor ToQColor(Colour c) {

@@ -24,10 +24,14 @@ constexpr std::array<char, 8> kPngSignature = {'\x89', 'P', 'N', 'G', '\r', '\n'
 
 // Qt converts a picture of more than 65,536 pixels in its pool threads, waking them and
 // waiting for them; in bands of fewer pixels the same conversion runs in this thread alone.
-QImage Converted(const QImage& image, QImage::Format format) {
+QImage Converted(QImage image, QImage::Format format) {
   constexpr int kBandPixels = 65535;
   const int rows = std::max(1, kBandPixels / std::max(1, image.width()));
-  if (image.height() <= rows) return image.convertToFormat(format);
+  if (image.height() <= rows) {
+    // In place where the pixel size stays, without a second copy of the picture.
+    image.convertTo(format);
+    return image;
+  }
   QImage out(image.size(), format);
   if (out.isNull()) return out;
   for (int top = 0; top < image.height(); top += rows) {
@@ -50,7 +54,7 @@ QImage ForPainting(QImage image) {
   // opaque art is stored without alpha and needs no conversion at all.
   const QImage::Format format =
       image.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32;
-  if (image.format() != format) image = Converted(image, format);
+  if (image.format() != format) image = Converted(std::move(image), format);
   return image;
 }
 

@@ -144,22 +144,24 @@ void QtPlatform::MessageBox(const std::string& text, const std::string& title) {
 
 // ---------------------------------------------------------------- pictures and text
 
-Picture QtPlatform::CachedPicture(const std::string& key, const QString& path) {
+// The path is made only for a picture not asked for before: a hand asks for its tiles'
+// pictures thousands of times.
+Picture QtPlatform::CachedPicture(const std::string& key, const std::function<QString()>& path) {
   auto it = pictures_.find(key);
-  if (it == pictures_.end()) it = pictures_.emplace(key, LoadPicture(path, key)).first;
+  if (it == pictures_.end()) it = pictures_.emplace(key, LoadPicture(path(), key)).first;
   return it->second;
 }
 
 Picture QtPlatform::ResourcePicture(int id, const std::string& type) {
-  const std::string key = type + "/" + std::to_string(id);
-  return CachedPicture(
-      key,
-      QStringLiteral(":/res/%1/%2.png").arg(QString::fromStdString(type), QString::number(id)));
+  return CachedPicture(type + "/" + std::to_string(id), [&] {
+    return QStringLiteral(":/res/%1/%2.png").arg(QString::fromStdString(type), QString::number(id));
+  });
 }
 
 Picture QtPlatform::NamedPicture(const std::string& name) {
-  return CachedPicture("window/" + name,
-                       QStringLiteral(":/res/window/%1.png").arg(QString::fromStdString(name)));
+  return CachedPicture("window/" + name, [&] {
+    return QStringLiteral(":/res/window/%1.png").arg(QString::fromStdString(name));
+  });
 }
 
 bool QtPlatform::DecodeAhead(const Picture& picture) {

@@ -8,6 +8,7 @@
 #include <QElapsedTimer>
 #include <QImage>
 #include <QTimer>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -73,7 +74,7 @@ class QtPlatform : public Platform {
   struct LinkBinding;
   void ArmScheduler();
   void RunScheduled();
-  Picture CachedPicture(const std::string& key, const QString& path);
+  Picture CachedPicture(const std::string& key, const std::function<QString()>& path);
   void ReadLink(Form* form);
   LinkEndpoint& OutgoingLink();
   Form* FormBoundAs(const std::string& caption) const;
