@@ -49,8 +49,9 @@ void QueuePai(int index) {
 void QueueHandPictures() {
   if (queued) return;
   queued = true;
-  // The seating's avatars come first: the table fills right after the login.
-  QueueTable(g_touGif);
+  // Not queued, for the memory they would hold: the avatars, of which a table shows four,
+  // decoded as the seating shows them, and the thirty wind-declaration bubbles, 1.5 MB, of
+  // which a hand shows one now and then.
   // The hand's start: the walls' backs, the dealer's mark, the dice.
   for (int view = 0; view < kPaiViews; ++view) {
     QueuePai(kPaiPerView * view + kStandingBack);
@@ -73,7 +74,6 @@ void QueueHandPictures() {
   QueueTable(g_koupaiGif);
   QueueTable(g_windGif);
   QueueTable(g_speakGif);
-  QueueTable(g_fengGif);
   QueueTable(g_zhiNanGif);
   QueueTable(g_anNiuGif);
   QueueTable(g_switchGif);

@@ -89,7 +89,7 @@ TEST_F(DecodeAhead, AFewInEachIdleTickFromTheLoginOnThenTheTableSleepsAgain) {
   StartConnected();
   EXPECT_TRUE(P().decodedAhead.empty()) << "decoded before the connection was used";
   P().AdvanceUntil([] { return !g_bLoginPending; }, 1000);
-  EXPECT_GT(PicturesWaiting(), 250u);
+  EXPECT_GT(PicturesWaiting(), 300u);
 
   WatchTicks();
   Step(10000);
