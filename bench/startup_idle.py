@@ -277,7 +277,8 @@ def main():
     ap.add_argument("--runs", type=int, default=9, help="start-ups of each program")
     ap.add_argument("--idle", type=float, default=10, help="seconds of idle measured")
     ap.add_argument("--idle-runs", type=int, default=3)
-    ap.add_argument("--settle", type=float, default=2, help="seconds before idle is measured")
+    # The login is followed by two or three seconds of pictures decoded ahead.
+    ap.add_argument("--settle", type=float, default=5, help="seconds before idle is measured")
     ap.add_argument("--sound", action="store_true",
                     help="measure the looping tune with a PulseAudio of the bench's own")
     ap.add_argument("--no-xcb", action="store_true", help="offscreen only")
