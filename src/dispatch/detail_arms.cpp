@@ -65,10 +65,12 @@ bool CollectWatchedRecord() {
 
 void EndSeatChangeDisplay() {
   MainFormT& form = MainForm();
-  if (form.TimerShuffle.Enabled() || form.LblShuffle.Visible() || g_bShuffle != 0)
+  if (form.TimerShuffle.Enabled() || form.LblShuffle.Visible() || g_bShuffle != 0) {
+    form.TimerShuffle.SetEnabled(false);
     EndSeatChange();
-  else
+  } else {
     form.WebBrowser2.SetVisible(false);
+  }
 }
 
 // The first of seats 1..3 whose name label is empty; seat 1 while no other player is

@@ -89,6 +89,7 @@ void LeaveTable() {
   DoEventsWait(g_bReconAccepted != 0 ? 0.8f : 0.4f);
   g_bCanRecon = 0;
 
+  f.TimerShuffle.SetEnabled(false);
   EndSeatChange();
   UnloadSpeakBoxes();
 }

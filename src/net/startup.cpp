@@ -286,6 +286,7 @@ void RunStartUp() {
 
   g_bCanRecon = 0;
   g_shuffleIndex = 0;
+  f.TimerShuffle.SetEnabled(false);
   EndSeatChange();
   g_shuffleCaption(0) = "正在随机换座中..";
   g_shuffleCaption(1) = "正在随机换座中...";

@@ -28,8 +28,8 @@ void HideSeatChange() {
   MainFormT& f = MainForm();
   f.LblShuffle.SetVisible(false);
   f.ImgShuffle.SetVisible(false);
-  // A hidden caption has nothing to cycle; its timer would only wake the idle table.
-  f.TimerShuffle.SetEnabled(false);
+  // The caption's timer runs on: the player details stop it, and until then it tells them
+  // that a seat change was shown and must be ended.
   f.WebBrowser2.SetVisible(false);
 }
 

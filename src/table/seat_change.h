@@ -8,8 +8,9 @@ inline constexpr int kShuffleIntervalMs = 300;
 // Shown: picture and caption in front with the first text, the caption's timer running,
 // the panel on the advertisement's address in front of the table.
 void ShowSeatChange();
-// Taken down: picture, caption and panel hidden, the caption's timer stopped; the
-// seat-change flags stay as they are.
+// Taken down: picture, caption and panel hidden; the caption's timer and the seat-change
+// flags stay as they are.
 void HideSeatChange();
-// Taken down with the seat change over: also g_bShuffle and g_bShuffleDone cleared.
+// Taken down with the seat change over: also g_bShuffle and g_bShuffleDone cleared. The
+// timer still runs; the player details, leaving and start-up stop it themselves.
 void EndSeatChange();

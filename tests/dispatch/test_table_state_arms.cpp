@@ -17,6 +17,7 @@
 #include "state/table_state.h"
 #include "support/dispatch_fixture.h"
 #include "support/recording_props.h"
+#include "table/seat_change.h"
 
 namespace {
 
@@ -69,6 +70,34 @@ TEST_F(TableStateArm, TheFirstSetUpShowsTheSeatChangeOnlyWhileOneRuns) {
   EXPECT_FALSE(F().ImgShuffle.Visible());
   EXPECT_EQ(g_bShuffleAllowed, 0);
   EXPECT_EQ(g_bPlaying, -1);
+}
+
+// Seating, others out of coins and a departure take the display down but leave its timer
+// running; the next player record, which ends a seat change only while it sees one, stops
+// it and clears the flag that the exit dialog reads.
+TEST_F(TableStateArm, TheSeatChangeTimerRunsUntilTheNextPlayerRecord) {
+  struct Case {
+    const char* what;
+    Frame frame;
+  };
+  const Case cases[] = {{"seating", State(2).Seat(8)},
+                        {"others out of coins", State(5).Seat(2 | 8)},
+                        {"a departure", Frame(21).Text(16, "Ann_key")}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    // As the ready countdown starts it: shown, with g_bShuffle already cleared.
+    ShowSeatChange();
+    g_bShuffle = 0;
+    Dispatch(c.frame);
+    EXPECT_FALSE(F().LblShuffle.Visible());
+    EXPECT_FALSE(F().ImgShuffle.Visible());
+    EXPECT_FALSE(F().WebBrowser2.Visible());
+    EXPECT_TRUE(F().TimerShuffle.Enabled());
+    Dispatch(Frame(20).Seat(15).Detail(DetailRecord().UserKey("Me_key")));
+    EXPECT_FALSE(F().TimerShuffle.Enabled());
+    EXPECT_EQ(g_bShuffleDone, 0);
+    SeatPlayers();
+  }
 }
 
 TEST_F(TableStateArm, TheWealthLabelTakesItsSizeFromTheMultiple) {
