@@ -84,13 +84,13 @@ class SectionKeys {
   std::map<std::string, std::string> values_;
 };
 
-// Mended: the count was taken for whatever number the text began with, and a negative one
-// removed every line for good; a count that is not a number of 0 or more ends the load as a
-// missing one does, and a huge one is held at kMaxLines.
+// Mended: the count was taken for whatever number the text began with; a count that is not
+// a number ends the load as a missing one does, and a huge one is held at kMaxLines. A
+// negative one empties its list, as removing lines until fewer than none remain does.
 std::optional<int> LineCount(const std::string& text) {
   const std::optional<double> number = WholeNumber(text);
-  if (!number || std::isnan(*number) || *number < 0) return std::nullopt;
-  return static_cast<int>(std::min(std::trunc(*number), static_cast<double>(kMaxLines)));
+  if (!number || std::isnan(*number)) return std::nullopt;
+  return static_cast<int>(std::clamp(std::trunc(*number), 0.0, static_cast<double>(kMaxLines)));
 }
 
 classIniFile RecordFile() {

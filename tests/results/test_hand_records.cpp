@@ -147,14 +147,14 @@ TEST_F(HandRecordsTest, AHandWithoutASectionClearsTheNamesOnly) {
   EXPECT_EQ(Lines(0), before);
 }
 
-TEST_F(HandRecordsTest, ABadCountEndsTheLoadAndAHugeOneIsHeld) {
+TEST_F(HandRecordsTest, ABadCountEndsTheLoadANegativeOneEmptiesItsListAndAHugeOneIsHeld) {
   struct Case {
     const char* count;
     bool ends;          // the load stops at list 1: its lines and the colours are left
     std::size_t lines;  // of list 1 when the load goes on
   };
   const Case cases[] = {
-      {"-3", true, 0},
+      {"-3", false, 0},
       {"abc", true, 0},
       {"", true, 0},
       {"2.9", false, 2},
