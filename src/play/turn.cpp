@@ -103,8 +103,12 @@ void OtherTiles(Integer r, Byte n, Integer j, Integer fit) {
   HandInfo& hand = custom(r);
   MainFormT& f = MainForm();
   if (n == 1 && g_bFrontDraw == 0) {
-    if (fit == 1) PlaceDrawnBack(r, j);
-    GetFreeImage();
+    // Mended: a tail tile dropped from a full row still moved the tail on, and every later
+    // tail draw took the wrong picture; the tail moves only for a placed tile.
+    if (fit == 1) {
+      PlaceDrawnBack(r, j);
+      GetFreeImage();
+    }
   } else {
     for (Integer k = 0; k < fit; ++k) {
       hand.mj(j).image = g_wallHead;

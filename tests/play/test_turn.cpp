@@ -296,6 +296,34 @@ TEST_F(Turns, AnotherSeatsNewestBackStandsApartOnlyWhenADiscardIsDue) {
   }
 }
 
+// A tail draw into a row that already reaches its last slot is dropped, and the wall's tail
+// with it: the picture it would have taken stays for the next tail draw.
+TEST_F(Turns, ATailDrawDroppedFromAFullRowLeavesTheTailAlone) {
+  struct Case {
+    Byte seat;
+    Integer rel;
+    Integer firstImage, freeImage, tail;
+  };
+  for (const Case c : {Case{kLeftSeat, 1, -1, 0, 144}, Case{kRightSeat, 3, 0, 77, 140},
+                       Case{kRightSeat, 3, 0, 0, 140}}) {
+    NewHand();
+    HandInfo& hand = custom(c.rel);
+    hand.sum = static_cast<Integer>(31 - hand.handStart);  // up to slot 30
+    for (Integer k = hand.handStart; k <= 30; ++k)
+      hand.mj(k) = PaiInfo{TYP_HAND, 0, static_cast<Integer>(k - hand.handStart)};
+    g_handPhase = 1;
+    g_bFrontDraw = 0;
+    g_bFirstImage = c.firstImage;
+    g_freeImage = c.freeImage;
+    g_wallTail = c.tail;
+    Turn(c.seat, 1);
+    EXPECT_EQ(hand.sum, 31 - hand.handStart) << "seat " << c.rel;
+    EXPECT_EQ(g_wallTail, c.tail) << "seat " << c.rel;
+    EXPECT_EQ(g_bFirstImage, c.firstImage) << "seat " << c.rel;
+    EXPECT_EQ(g_freeImage, c.freeImage) << "seat " << c.rel;
+  }
+}
+
 TEST_F(Turns, AWildTileBringsARaisedOwnTileDownOnTheOwnDraw) {
   for (Integer wild : {-1, 0x45}) {
     NewHand();
