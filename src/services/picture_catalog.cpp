@@ -149,7 +149,7 @@ std::vector<WindowPictureSpec> BuildWindowPictures() {
       {"beishu", 80, 29, "multiplier"},
       {"wealth", 80, 29, "wealth"},
       {"host", 36, 36, "dealer mark"},
-      {"speak", 112, 80, "claim bubble"},
+      {"speak", 86, 74, "claim bubble"},
       {"vosset", 220, 330, "sound settings background"},
       {"notice", 220, 63, "notice background"},
       {"exit", 300, 180, "exit dialog background"},

@@ -233,7 +233,7 @@ MainFormT::MainFormT()
 
   Speak(0).SetStretch(true);
   Speak(0).SetPicture(WindowPicture("speak"));
-  Speak(0).Move(8, 280, 112, 80);
+  Speak(0).Move(8, 280, kBubbleWidth, kClaimBubbleHeight);
   LoadMembers(Speak, 2);
   Speak(1).Move(346, 130);
   Speak(2).Move(936, 280);
@@ -296,10 +296,10 @@ MainFormT::MainFormT()
   LblShuffle.SetCaption("正在进入游戏.......");
   WebBrowser2.SetVisible(false);
   // The notice bubble's own pictures were never among the resources: it shows the claim
-  // bubble's, at the claim bubble's size.
+  // bubble's.
   tsSpeak(0).SetStretch(true);
   tsSpeak(0).SetPicture(WindowPicture("speak"));
-  tsSpeak(0).Move(8, 280, 112, 80);
+  tsSpeak(0).Move(8, 280, kBubbleWidth, kNoticeBubbleHeight);
   LoadMembers(tsSpeak, 2);
 
   // Under the table canvas until start-up paints the frame around it.

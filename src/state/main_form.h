@@ -14,6 +14,14 @@
 // The toolbar's next-hand button among AnNiu.
 constexpr int kNextHandButton = 2;
 
+// The claim and notice bubbles' design size, which the layout scales: narrow enough that
+// the right seat's bubble, placed at 936, ends inside the window at both scales. The claim
+// bubble is tall enough for the chow's and the pong's word, laid a quarter of its height
+// down; the notice bubble keeps the proportions of the pictures it is given.
+constexpr int kBubbleWidth = 86;
+constexpr int kClaimBubbleHeight = 74;
+constexpr int kNoticeBubbleHeight = 62;
+
 class MainFormT : public plat::Form {
  public:
   MainFormT();

@@ -197,6 +197,19 @@ void PlaceClaimButtons() {
   }
 }
 
+// The bubbles take the scale like the table under them (the window's design kept one size),
+// so that the right seat's ends inside the reduced window too; their places are set where
+// they are shown.
+void SizeBubbles() {
+  MainFormT& f = MainForm();
+  for (int i = 0; i <= 2; ++i) {
+    f.Speak(i).SetWidth(kBubbleWidth * Sx());
+    f.Speak(i).SetHeight(kClaimBubbleHeight * Sy());
+    f.tsSpeak(i).SetWidth(kBubbleWidth * Sx());
+    f.tsSpeak(i).SetHeight(kNoticeBubbleHeight * Sy());
+  }
+}
+
 void LoadTileAndDicePictures() {
   MainFormT& f = MainForm();
   for (int i = 1; i <= 145; ++i) {
@@ -355,6 +368,7 @@ void InitFormLayout2() {
   f.ZhiNan.SetVisible(false);
   PlaceCountdown();
   PlaceClaimButtons();
+  SizeBubbles();
   LoadTileAndDicePictures();
   PlaceTickerAndChat();
   PlaceWebPanel();

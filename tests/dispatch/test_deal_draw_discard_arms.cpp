@@ -271,8 +271,8 @@ TEST_F(NoticeBubbles, ShowTheClaimBubblesPicture) {
   MainFormT& f = LayOutMainForm();
   for (int i = 0; i <= 2; ++i) {
     EXPECT_EQ(PictureOf(f.tsSpeak(i)), "window/speak") << i;
-    EXPECT_DOUBLE_EQ(f.tsSpeak(i).Width(), 112) << i;
-    EXPECT_DOUBLE_EQ(f.tsSpeak(i).Height(), 80) << i;
+    EXPECT_DOUBLE_EQ(f.tsSpeak(i).Width(), kBubbleWidth) << i;
+    EXPECT_DOUBLE_EQ(f.tsSpeak(i).Height(), kNoticeBubbleHeight) << i;
   }
 }
 

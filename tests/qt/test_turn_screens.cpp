@@ -7,10 +7,12 @@
 #include <cstdlib>
 #include <vector>
 
+#include "apply/apply_operation.h"
 #include "dispatch/arms.h"
 #include "platform/bounded.h"
 #include "platform/qt/qt_picture.h"
 #include "platform/qt/qt_render.h"
+#include "play/action_bubble.h"
 #include "play/discard.h"
 #include "play/turn.h"
 #include "qt_fixture.h"
@@ -183,6 +185,39 @@ TEST_P(TurnScreens, TheOwnDiscardLiesInTheMiddleAfterARightClickPass) {
   // The row closed up: no gap where the tile stood.
   for (Integer i = own.handStart; i + 1 < own.handStart + own.sum; ++i)
     EXPECT_DOUBLE_EQ(OwnTile(i + 1).Left() - OwnTile(i).Left(), g_paiWidth(0)) << i;
+}
+
+// The right seat's bubbles stand at the window's right edge: the pong's with its word, then
+// the flower's, each whole inside the window, the pong's shown where the model put it.
+// Grabbed to <build>/screens/bubble_pong_*.png and bubble_flower_*.png.
+TEST_P(TurnScreens, TheRightSeatsBubblesEndInsideTheWindow) {
+  MainFormT& f = LayOutTable();
+  f.Show();
+  P().Pump(30);
+  PlayOpening();
+  plat::Bounded<Integer, 0, 2> tiles;
+  tiles.Fill(0x44);
+  Integer split = 2;
+  ApplyOperation(OP_PENG, kRight, tiles, split);
+  P().Pump(30);
+
+  const Screen& s = GetParam();
+  const QRect window(0, 0, s.width, s.height);
+  const QImage shot = GrabShot(WindowOf(f), s, "bubble_pong");
+  ASSERT_TRUE(f.Speak(2).Visible());
+  ASSERT_TRUE(f.Words.Visible());
+  const QRect bubble = plat::SnapRect(f.Speak(2).AbsoluteRectPx());
+  EXPECT_TRUE(window.contains(bubble)) << bubble.right();
+  // The pong's word, 56 wide as the chow's.
+  EXPECT_EQ(f.Words.Width(), 56);
+  EXPECT_TRUE(window.contains(plat::SnapRect(f.Words.AbsoluteRectPx())));
+  const QPoint middle(bubble.width() / 2, bubble.height() / 8);
+  EXPECT_TRUE(Near(shot.pixelColor(bubble.topLeft() + middle), Shown(f.Speak(2), middle)));
+
+  ShowSpeak(3, g_speakGif(8));
+  P().Pump(30);
+  GrabShot(WindowOf(f), s, "bubble_flower");
+  EXPECT_TRUE(window.contains(plat::SnapRect(f.tsSpeak(2).AbsoluteRectPx())));
 }
 
 INSTANTIATE_TEST_SUITE_P(BothScreens, TurnScreens, ::testing::ValuesIn(kBothScreens), ScreenName);
