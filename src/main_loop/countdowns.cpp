@@ -170,10 +170,15 @@ void LinkWatchdogTask() {
   g_watchLinkTicks = 0;
 }
 
+// Mended: only the last bubble's seat was hidden, so a bubble of another seat that the later
+// one left up (a flower's under a kong's) stayed for the rest of the hand. Every bubble goes:
+// each one shown restarted the hold, so all of them have stood their two seconds.
 void BubbleHideTask() {
   MainFormT& f = MainForm();
-  f.Speak(g_speakIndex).SetVisible(false);
-  f.tsSpeak(g_speakIndex).SetVisible(false);
+  for (int i = 0; i <= 2; ++i) {
+    f.Speak(i).SetVisible(false);
+    f.tsSpeak(i).SetVisible(false);
+  }
   f.Words.SetVisible(false);
   g_speakTicks = 0;
 }

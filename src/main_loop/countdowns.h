@@ -14,5 +14,5 @@ void ReadyCountdownTask();
 // Every 40 ticks while g_bWatchLink: a lost link ends the program without the hall, or
 // starts the automatic reconnect when it is allowed.
 void LinkWatchdogTask();
-// Every 40 ticks while g_bSpeakShow: the claim bubble of g_speakIndex and its word hidden.
+// Every 40 ticks while g_bSpeakShow: every bubble and the word hidden.
 void BubbleHideTask();

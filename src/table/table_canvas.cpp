@@ -55,8 +55,10 @@ void HideHandControls() {
   f.ZhiNan.SetVisible(false);
   f.Host.SetVisible(false);
   f.Zhuang.SetVisible(false);
+  // The notice bubbles too, which the hand's own reset used to leave up.
   for (int i = 0; i <= 2; ++i) {
     f.Speak(i).SetVisible(false);
+    f.tsSpeak(i).SetVisible(false);
     f.Words.SetVisible(false);
   }
   for (int i = 0; i <= 5; ++i)

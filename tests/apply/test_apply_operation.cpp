@@ -7,9 +7,12 @@
 #include <vector>
 
 #include "apply/apply_operation.h"
+#include "main_loop/countdowns.h"
 #include "platform/failure.h"
+#include "play/action_bubble.h"
 #include "play/hand_drawing.h"
 #include "services/codes.h"
+#include "services/pictures.h"
 #include "services/sound.h"
 #include "support/hand_fixture.h"
 
@@ -395,6 +398,24 @@ TEST_F(Operations, APassShowsNoBubbleButHidesTheOthersAndRestartsTheTimer) {
   EXPECT_FALSE(f.Words.Visible());
   EXPECT_EQ(g_speakTicks, 25);
   EXPECT_TRUE(Voices().empty());
+}
+
+// The demo's hand: the right seat's flower bubble, then the left seat's kong and the
+// opposite seat's win, each within the hold of the one before. Once the hold after the last
+// has run out, no bubble of any seat is left up.
+TEST_F(Operations, EveryBubbleGoesWhenTheHoldAfterTheLastEnds) {
+  MainFormT& f = MainForm();
+  ShowSpeak(3, g_speakGif(8));
+  Apply(OP_ANGANG, kLeftSeat, 0x15, 0x15, 0x15, 0);
+  Apply(OP_HU, kOppositeSeat, 0x15, 0x15, 0x15, 0);
+  EXPECT_TRUE(f.Speak(1).Visible());
+  EXPECT_TRUE(f.tsSpeak(2).Visible()) << "a claim bubble hides only the other claim bubbles";
+  BubbleHideTask();  // as the scheduler runs it, two seconds after the win's bubble
+  for (int i = 0; i <= 2; ++i) {
+    EXPECT_FALSE(f.Speak(i).Visible()) << i;
+    EXPECT_FALSE(f.tsSpeak(i).Visible()) << i;
+  }
+  EXPECT_FALSE(f.Words.Visible());
 }
 
 TEST_F(Operations, FailuresBeforeTheBubbleGoToTheCallerAndLaterOnesEndTheProgram) {

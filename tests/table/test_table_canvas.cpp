@@ -171,10 +171,10 @@ TEST_P(TableCanvas, LayoutIsTheSameForEveryOwnSeat) {
 
 TEST_P(TableCanvas, PutsTheHandsControlsAway) {
   MainFormT& f = *form;
-  plat::Control* shown[] = {&f.Time_Img,   &f.Number,    &f.Operation(3),  &f.ZhiNan,
-                            &f.Host,       &f.Zhuang,    &f.Speak(2),      &f.Words,
-                            &f.Chi(5),     &f.Gang(4),   &f.MJ_Image(145), &f.lblDifen,
-                            &f.imgsezi(1), &f.imgBeishu, &f.lbfont(2)};
+  plat::Control* shown[] = {&f.Time_Img, &f.Number,     &f.Operation(3), &f.ZhiNan,
+                            &f.Host,     &f.Zhuang,     &f.Speak(2),     &f.tsSpeak(2),
+                            &f.Words,    &f.Chi(5),     &f.Gang(4),      &f.MJ_Image(145),
+                            &f.lblDifen, &f.imgsezi(1), &f.imgBeishu,    &f.lbfont(2)};
   for (plat::Control* c : shown)
     c->SetVisible(true);
   f.lblDifen.SetCaption("8");
