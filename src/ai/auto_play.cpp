@@ -5,7 +5,6 @@
 
 #include "ai/decisions.h"
 #include "platform/failure.h"
-#include "platform/platform.h"
 #include "play/chow_search.h"
 #include "play/claim_requests.h"
 #include "play/hand_records.h"
@@ -150,8 +149,7 @@ void AutoPlayTimeout() {
     PassStep();
     if (IsDiscardDue(0)) DiscardNewest();
   } catch (const plat::RuntimeFailure& failure) {
-    RestoreHall();
-    plat::Plat().EndProgram(std::string("AutoPlayTimeout: ") + failure.what());
+    RestoreHallAndFail(std::string("AutoPlayTimeout: ") + failure.what());
   }
 }
 
@@ -179,7 +177,6 @@ void AutoPlay() {
     PassStep();
     if (!claimed && IsDiscardDue(0)) DiscardChosen();
   } catch (const plat::RuntimeFailure& failure) {
-    RestoreHall();
-    plat::Plat().EndProgram(std::string("AutoPlay: ") + failure.what());
+    RestoreHallAndFail(std::string("AutoPlay: ") + failure.what());
   }
 }

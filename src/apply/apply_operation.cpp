@@ -8,7 +8,6 @@
 
 #include "apply/operation_arms.h"
 #include "platform/failure.h"
-#include "platform/platform.h"
 #include "play/own_melds.h"
 #include "services/codes.h"
 #include "services/hall_window.h"
@@ -300,7 +299,6 @@ void ApplyOperation(Integer op, Byte seat, Tiles& tiles, Integer& split) {
     }
     RestackSideRow(rel);
   } catch (const plat::RuntimeFailure& failure) {
-    RestoreHall();
-    plat::Plat().EndProgram(std::string("ApplyOperation: ") + failure.what());
+    RestoreHallAndFail(std::string("ApplyOperation: ") + failure.what());
   }
 }

@@ -7,7 +7,6 @@
 #include "net/hall_link.h"
 #include "net/recv_frame.h"
 #include "platform/failure.h"
-#include "platform/platform.h"
 #include "play/bonus_tiles.h"
 #include "props/props_component.h"
 #include "state/link_state.h"
@@ -128,7 +127,6 @@ void DispatchInstruction(InstrRecord& info) {
   try {
     RunArm(info);
   } catch (const plat::RuntimeFailure& failure) {
-    RestoreHall();
-    plat::Plat().EndProgram(std::string("DispatchInstruction: ") + failure.what());
+    RestoreHallAndFail(std::string("DispatchInstruction: ") + failure.what());
   }
 }

@@ -139,9 +139,9 @@ void RecvFrame(FrameRing& ring) {
     ParseHeader(Msg, Rinfo);
     if (Rinfo.cmd == INS_PLAYER_NAME) AppendPlayerName();
     if (Rinfo.cmd == INS_CHAT) ShowChatFrame();
-  } catch (const plat::RuntimeFailure&) {
+  } catch (const plat::RuntimeFailure& failure) {
     plat::Plat().MessageBox("fail jiema", "");
-    plat::Plat().EndProgram("RecvFrame: fail jiema");
+    plat::Plat().FailProgram(std::string("RecvFrame: fail jiema: ") + failure.what());
   }
   g_recvRead = (r + kFrameSize) % kRingSize;
 }

@@ -3,7 +3,6 @@
 
 #include "net/hall_link.h"
 #include "net/socks5.h"
-#include "platform/platform.h"
 #include "state/main_form.h"
 
 namespace {
@@ -12,9 +11,9 @@ Long Waiting(Long read, Long write) {
   return (write + kRingSize - read) % kRingSize;
 }
 
+// A failure of the link, not an end of the game: the program ends as failed.
 void Overflow(const char* where) {
-  RestoreHall();
-  plat::Plat().EndProgram(where);
+  RestoreHallAndFail(where);
 }
 
 }  // namespace

@@ -68,8 +68,9 @@ void StartTune() {
   SetWaveVolume(kFullVolume);
 }
 
+// Start-up's handler names the procedure in the failure's line.
 [[noreturn]] void Fail(const std::string& what) {
-  throw plat::RuntimeFailure("start-up: " + what);
+  throw plat::RuntimeFailure(what);
 }
 
 std::string Trim(const std::string& s) {
@@ -235,10 +236,13 @@ void ReadCommandLine(MainFormT& f) {
 }
 
 // Writes text from offset on, one byte per character; a character that is not one byte in
-// the code page, or a byte past the frame's end, fails.
-void WriteLoginText(int offset, const std::string& text) {
+// the code page, or a byte past the frame's end, fails. what names the text for the
+// failure's message.
+void WriteLoginText(int offset, const std::string& text, const char* what) {
   for (char32_t cp : plat::Utf8ToCodePoints(text)) {
-    if (!plat::IsSingleByteInCodePage(cp)) Fail("a login character is not one byte");
+    if (!plat::IsSingleByteInCodePage(cp))
+      Fail(std::string(what) + " \"" + text +
+           "\" does not fit the login frame: it has a character that is not one byte");
     g_loginFrame(offset++) = static_cast<Byte>(plat::CodePageValue(cp));
   }
 }
@@ -251,8 +255,8 @@ void BuildLoginFrame() {
   g_loginFrame(kCmdHighOffset) = 0;
   g_loginFrame(kCmdOffset) = static_cast<Byte>(CMD_LOGIN);
   g_loginFrame(kLoginMarkOffset) = 1;
-  WriteLoginText(kNameOffset, custom(0).name);
-  WriteLoginText(kLoginStringOffset, g_loginString);
+  WriteLoginText(kNameOffset, custom(0).name, "the user name");
+  WriteLoginText(kLoginStringOffset, g_loginString, "the login string");
 }
 
 void RunStartUp() {
@@ -364,10 +368,9 @@ void StartConnection(MainFormT& f) {
 void MainForm_Form_Load() {
   try {
     RunStartUp();
-  } catch (const plat::RuntimeFailure&) {
-    // Any failure of start-up ends the program silently, after the hall is brought back
-    // with whatever caption is known by then.
-    RestoreHall();
-    plat::Plat().EndProgram("start-up failed");
+  } catch (const plat::RuntimeFailure& failure) {
+    // Any failure of start-up ends the program, after the hall is brought back with
+    // whatever caption is known by then.
+    RestoreHallAndFail(std::string("start-up: ") + failure.what());
   }
 }

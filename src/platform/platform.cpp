@@ -1,6 +1,9 @@
 // The installed backend.
 #include "platform/platform.h"
 
+#include <cstddef>
+#include <string>
+
 #include "platform/failure.h"
 
 namespace plat {
@@ -20,6 +23,25 @@ Platform* InstalledPlatform() {
 
 void InstallPlatform(Platform* p) {
   installed = p;
+}
+
+std::string FailureLine(const std::string& where) {
+  std::string line = "tarmj: ";
+  for (std::size_t i = 0; i < where.size(); ++i) {
+    const auto c = static_cast<unsigned char>(where[i]);
+    // C0 controls, DEL, and the C1 controls as UTF-8 writes them (C2 80 .. C2 9F).
+    if (c < 0x20 || c == 0x7F) {
+      line += '?';
+    } else if (c == 0xC2 && i + 1 < where.size() &&
+               static_cast<unsigned char>(where[i + 1]) >= 0x80 &&
+               static_cast<unsigned char>(where[i + 1]) <= 0x9F) {
+      line += '?';
+      ++i;
+    } else {
+      line += static_cast<char>(c);
+    }
+  }
+  return line;
 }
 
 }  // namespace plat

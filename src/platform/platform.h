@@ -93,8 +93,12 @@ class Platform {
   // change the program's state from outside any handler.
   virtual bool SleepsThroughIdleTicks() const { return true; }
 
-  // Ends the program at once: no unload handler runs and nothing more is sent.
+  // Ends the program at once: no unload handler runs and nothing more is sent. The ends
+  // the program is designed to have (the player left, the hall gone, the window closed).
   [[noreturn]] virtual void EndProgram(const std::string& where) = 0;
+  // Ends it the same way after a procedure failed, with FailureLine(where) on standard
+  // error and a non-zero exit status, so that whoever started the program can tell.
+  [[noreturn]] virtual void FailProgram(const std::string& where) = 0;
 
   // The program's pseudo-random numbers in [0, 1), seedable for tests.
   double Random() { return dist_(rng_); }
@@ -105,6 +109,11 @@ class Platform {
   std::mt19937 rng_{std::random_device{}()};
   std::uniform_real_distribution<double> dist_{0.0, 1.0};
 };
+
+// The line a failed program leaves on standard error: "tarmj: " and where it failed, with
+// control characters shown as '?', since the text may come from outside (the command
+// line, the server) and must not steer the terminal.
+std::string FailureLine(const std::string& where);
 
 // The installed backend.
 Platform& Plat();

@@ -69,7 +69,6 @@ void ShowDiscard(Byte seat, Integer pai, Integer) {
   try {
     Announce(seat, pai);
   } catch (const plat::RuntimeFailure& failure) {
-    RestoreHall();
-    plat::Plat().EndProgram(std::string("ShowDiscard: ") + failure.what());
+    RestoreHallAndFail(std::string("ShowDiscard: ") + failure.what());
   }
 }

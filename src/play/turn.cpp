@@ -6,7 +6,6 @@
 #include <string>
 
 #include "platform/failure.h"
-#include "platform/platform.h"
 #include "play/deal_kou.h"
 #include "play/hand_drawing.h"
 #include "play/hand_records.h"
@@ -182,7 +181,6 @@ void NextTurn(Byte seat, Byte n, plat::Bounded<Integer, 0, 3>& tiles, WireFrame&
   try {
     Advance(seat, n, tiles, frame);
   } catch (const plat::RuntimeFailure& failure) {
-    RestoreHall();
-    plat::Plat().EndProgram(std::string("NextTurn: ") + failure.what());
+    RestoreHallAndFail(std::string("NextTurn: ") + failure.what());
   }
 }

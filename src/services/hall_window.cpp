@@ -46,3 +46,10 @@ void RestoreHall() {
 void MinimizeHall() {
   CommandHall(SC_MINIMIZE, "MinimizeHall: the hall window is gone");
 }
+
+void RestoreHallAndFail(const std::string& where) {
+  plat::Platform& p = plat::Plat();
+  if (!IsBlank(g_hallCaption) && p.WindowExists(g_hallCaption))
+    p.SendWindowMessage(g_hallCaption, WM_SYSCOMMAND, SC_RESTORE, 0);
+  p.FailProgram(where);
+}

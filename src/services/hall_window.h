@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "state/types.h"
 
@@ -28,3 +29,7 @@ bool FindHallWindow();
 void RestoreHall();
 // The same with minimising.
 void MinimizeHall();
+// A procedure failed: the hall's window restored when it is there, then the program ends
+// as failed (Platform::FailProgram), also when the hall is gone, since the failure is why
+// it ends.
+void RestoreHallAndFail(const std::string& where);

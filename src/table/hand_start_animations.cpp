@@ -183,8 +183,7 @@ void PlayWallAnimation() {
     TellHallTheWallIsBuilt();
     ClearHandRecords();
   } catch (const plat::RuntimeFailure& failure) {
-    RestoreHall();
-    plat::Plat().EndProgram(std::string("PlayWallAnimation: ") + failure.what());
+    RestoreHallAndFail(std::string("PlayWallAnimation: ") + failure.what());
   }
 }
 

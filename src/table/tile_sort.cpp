@@ -5,7 +5,6 @@
 #include <utility>
 
 #include "platform/failure.h"
-#include "platform/platform.h"
 #include "services/codes.h"
 #include "services/hall_window.h"
 #include "services/pictures.h"
@@ -45,8 +44,7 @@ bool IsFaceTile(Integer code) {
 }
 
 void RestoreAndEnd(const char* where, const plat::RuntimeFailure& failure) {
-  RestoreHall();
-  plat::Plat().EndProgram(std::string(where) + failure.what());
+  RestoreHallAndFail(std::string(where) + failure.what());
 }
 
 }  // namespace

@@ -8,7 +8,6 @@
 
 #include "platform/bounded.h"
 #include "platform/failure.h"
-#include "platform/platform.h"
 #include "results/result_forms.h"
 #include "services/codes.h"
 #include "services/hall_window.h"
@@ -468,7 +467,6 @@ void WatchOperation(Integer op, Byte seat, plat::Bounded<Integer, 0, 2>& tiles) 
   try {
     Operate(op, seat, tiles);
   } catch (const plat::RuntimeFailure& failure) {
-    RestoreHall();
-    plat::Plat().EndProgram(std::string("WatchOperation: ") + failure.what());
+    RestoreHallAndFail(std::string("WatchOperation: ") + failure.what());
   }
 }

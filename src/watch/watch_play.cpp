@@ -8,7 +8,6 @@
 
 #include "platform/bounded.h"
 #include "platform/failure.h"
-#include "platform/platform.h"
 #include "play/river.h"
 #include "services/codes.h"
 #include "services/hall_window.h"
@@ -277,8 +276,7 @@ void WatchMoPai(Byte seat, Byte count, plat::Bounded<Integer, 0, 3>& tiles) {
   try {
     MoPai(seat, count, tiles);
   } catch (const plat::RuntimeFailure& failure) {
-    RestoreHall();
-    plat::Plat().EndProgram(std::string("WatchMoPai: ") + failure.what());
+    RestoreHallAndFail(std::string("WatchMoPai: ") + failure.what());
   }
 }
 

@@ -5,7 +5,6 @@
 #include <string>
 
 #include "platform/failure.h"
-#include "platform/platform.h"
 #include "play/river.h"
 #include "services/hall_window.h"
 #include "services/pictures.h"
@@ -55,7 +54,6 @@ void WatchLayRivers() {
   try {
     LayRivers();
   } catch (const plat::RuntimeFailure& failure) {
-    RestoreHall();
-    plat::Plat().EndProgram(std::string("WatchLayRivers: ") + failure.what());
+    RestoreHallAndFail(std::string("WatchLayRivers: ") + failure.what());
   }
 }

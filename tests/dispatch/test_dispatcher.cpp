@@ -63,7 +63,8 @@ TEST_F(Dispatcher, AFailingArmRestoresTheHallEndsAndQueuesNothing) {
   // overflows.
   g_startStep = 32767;
   EXPECT_THROW(Dispatch(Frame(3).Seat(1).Text(16, "Tom").Token(5, 6)), plat::ProgramEnded);
-  EXPECT_TRUE(P().ended);
+  EXPECT_TRUE(P().failed);
+  EXPECT_EQ(P().failureLine.rfind("tarmj: DispatchInstruction: ", 0), 0u) << P().failureLine;
   EXPECT_TRUE(HallRestored());
   EXPECT_EQ(g_token(0), 5);  // taken before the arm ran
   EXPECT_EQ(SendBytesWaiting(), 0);

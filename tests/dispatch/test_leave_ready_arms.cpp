@@ -96,6 +96,7 @@ TEST_F(LeaveArm, DisarmedItOnlyArmsAgainAndKeepsTheKeepAliveOn) {
 TEST_F(LeaveArm, TheOwnNameEndsAtOnceWithTheHallBroughtBack) {
   RecordingPropsComponent& props = InstallRecordingProps(1);
   EXPECT_THROW(Dispatch(Left("me")), plat::ProgramEnded);
+  EXPECT_FALSE(P().failed) << "an end the program is designed to have";
   EXPECT_TRUE(F().Sysmsg(0).Items().empty());
   EXPECT_TRUE(P().messageBoxes.empty());
   EXPECT_TRUE(props.calls.empty());

@@ -85,6 +85,9 @@ def main():
                          "milliseconds after the hall started), post MSG to the client")
     ap.add_argument("--client-ends", action="store_true",
                     help="the client must end (within 30 s after the scenario)")
+    ap.add_argument("--expect-error", action="append", default=[], metavar="TEXT",
+                    help="a line the client (or the hall) must write on standard error "
+                         "(substring)")
     ap.add_argument("--kill-hall-on", metavar="TRIGGER",
                     help="kill the hall (not the client) when one of its lines contains TRIGGER")
     ap.add_argument("--proxy", choices=["microsocks"], help="run through a real proxy")
@@ -114,6 +117,7 @@ def main():
     work = tempfile.mkdtemp(prefix="tarmj-e2e-")
     procs = []
     hall_lines = []
+    error_lines = []
     lines_q = queue.Queue()
     failures = []
     client_pid = None
@@ -160,8 +164,10 @@ def main():
         for pair in args.env:
             name, value = pair.split("=", 1)
             env[name] = value
+        # The client writes its standard error where the hall does.
         hall = subprocess.Popen(hall_cmd, stdin=subprocess.PIPE, stdout=subprocess.PIPE,
-                                text=True, env=env, start_new_session=True)
+                                stderr=subprocess.PIPE, text=True, errors="replace", env=env,
+                                start_new_session=True)
         procs.append(hall)
 
         def read_hall():
@@ -169,7 +175,14 @@ def main():
                 lines_q.put(line.rstrip("\n"))
             lines_q.put(None)
 
+        def read_errors():
+            for line in hall.stderr:
+                error_lines.append(line.rstrip("\n"))
+                print("stderr:", line, end="", file=sys.stderr, flush=True)
+
         threading.Thread(target=read_hall, daemon=True).start()
+        error_reader = threading.Thread(target=read_errors, daemon=True)
+        error_reader.start()
 
         orders = []
         for o in args.order:
@@ -272,6 +285,12 @@ def main():
                 failures.append("the client should have ended")
         elif not alive(client_pid):
             failures.append("the client ended")
+        if args.expect_error:
+            # Every writer of the pipe is gone once the client and the hall have ended.
+            error_reader.join(timeout=5 if hall.poll() is not None else 0.5)
+        for want in args.expect_error:
+            if not any(want in l for l in error_lines):
+                failures.append(f"nothing on standard error said {want!r}")
 
         print("---- server log ----")
         print(open(server_log).read() if os.path.exists(server_log) else "(none)")

@@ -194,7 +194,7 @@ inline std::string WriteState(plat::HeadlessPlatform& p, plat::Ms start) {
         << m.sent << "\n";
   }
   out << "bound " << p.boundCaption << "\n";
-  out << "ended " << p.ended << " " << p.endedWhere << "\n";
+  out << "ended " << p.ended << " " << p.endedWhere << " failed " << p.failed << "\n";
   out << "sound open=" << p.sound.IsOpen() << " buffer=" << p.sound.bufferPath
       << " playing=" << p.sound.playing << " looping=" << p.sound.looping
       << " volume=" << p.sound.volume << "\n";
@@ -455,6 +455,8 @@ class FastDispatch {
     p.decodedAhead.clear();
     p.ended = false;
     p.endedWhere.clear();
+    p.failed = false;
+    p.failureLine.clear();
     p.sound.log.clear();
     p.sound.bufferPath.clear();
     p.sound.playing = false;

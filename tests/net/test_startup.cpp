@@ -98,6 +98,7 @@ INSTANTIATE_TEST_SUITE_P(NothingOrBlanks, EmptyCommandLine, ::testing::Values(""
 TEST_F(StartupTest, ASecondInstanceTellsThePlayerAndEnds) {
   P().previousInstance = true;
   EXPECT_THROW(Start(), plat::ProgramEnded);
+  EXPECT_FALSE(P().failed);
   ASSERT_EQ(P().messageBoxes.size(), 1u);
   EXPECT_EQ(P().messageBoxes[0].text, "Tarrow麻将游戏已经运行！");
   EXPECT_EQ(P().messageBoxes[0].title, "警告");
@@ -189,6 +190,7 @@ INSTANTIATE_TEST_SUITE_P(UnsetOffOn, HostedSwitch, ::testing::ValuesIn(kHostedCa
 TEST_F(StartupTest, WithoutTheHallStartUpEndsAfterRestoringIt) {
   P().windows.clear();
   EXPECT_THROW(Start(), plat::ProgramEnded);
+  EXPECT_FALSE(P().failed) << "an end the program is designed to have";
   EXPECT_FALSE(MainForm().Visible());
   EXPECT_EQ(P().connectAttempts.size(), 1u) << "the connection was started before";
 }
@@ -202,10 +204,11 @@ TEST_F(StartupTest, ALineThatDoesNotEndWithTheMarkWatchesThePlayerAfterTheFifthF
   EXPECT_EQ(g_hallCaption, kHall);
 }
 
-TEST_F(StartupTest, AWatchedIdThatIsNotANumberEndsStartUpSilently) {
+TEST_F(StartupTest, AWatchedIdThatIsNotANumberFailsStartUpWithoutABox) {
   P().commandLine = "tester$secret$10.0.0.7$8000$一号桌$12ab";
   EXPECT_THROW(Start(), plat::ProgramEnded) << "a watched id that is not a number";
   EXPECT_TRUE(P().messageBoxes.empty());
+  EXPECT_EQ(P().failureLine, "tarmj: start-up: not a number: 12ab");
 }
 
 TEST_F(StartupTest, ASocks5ProxyKindConnectsToTheProxyForTheHandshake) {
@@ -233,10 +236,12 @@ struct FieldCase {
   int field;
   std::string value;
   const char* connectsTo;  // nullptr: start-up fails
+  const char* line = "";   // what the failure's line says (with "tarmj: start-up: ")
 };
 using CommandLineField = StartupCases<FieldCase>;
 
-TEST_P(CommandLineField, PortsGoTo65535AndAnyOtherFieldValueEndsStartUp) {
+// A failed start-up shows no box; it ends as failed, with a line that says why.
+TEST_P(CommandLineField, PortsGoTo65535AndAnyOtherFieldValueFailsStartUp) {
   const FieldCase& c = GetParam();
   SCOPED_TRACE(std::to_string(c.field) + ": '" + c.value.substr(0, 8) + "'");
   P().commandLine = WithField(c.field, c.value);
@@ -246,8 +251,11 @@ TEST_P(CommandLineField, PortsGoTo65535AndAnyOtherFieldValueEndsStartUp) {
   } else {
     EXPECT_THROW(Start(), plat::ProgramEnded);
     EXPECT_TRUE(P().connectAttempts.empty());
-    EXPECT_TRUE(P().messageBoxes.empty()) << "start-up fails silently";
+    EXPECT_TRUE(P().messageBoxes.empty());
     EXPECT_FALSE(MainForm().Visible());
+    EXPECT_TRUE(P().failed);
+    EXPECT_EQ(P().failureLine.rfind(std::string("tarmj: start-up: ") + c.line, 0), 0u)
+        << P().failureLine;
   }
 }
 
@@ -259,7 +267,8 @@ const FieldCase kFieldCases[] = {
     {8, "0", "10.0.0.7:8000"},
     {8, "-1", nullptr},
     {4, "", nullptr},
-    {4, "80a", nullptr},
+    {4, "80a", nullptr, "not a number: 80a"},
+    {4, "8\x1b]0;x\x07", nullptr, "not a number: 8?]0;x?"},  // the terminal's escapes shown
     {4, "0", nullptr},
     {4, "65536", nullptr},
     {8, "", nullptr},
@@ -267,8 +276,9 @@ const FieldCase kFieldCases[] = {
     {14, "x", nullptr},
     {15, "", nullptr},
     {9, std::string(256, 'u'), nullptr},
-    {1, "玩家", nullptr},  // not one byte in the code page
-};
+    {1, "张三", nullptr,
+     "the user name \"张三\" does not fit the login frame: it has a character that is not one "
+     "byte"}};
 INSTANTIATE_TEST_SUITE_P(PortsAndBadValues, CommandLineField, ::testing::ValuesIn(kFieldCases));
 
 struct LoginCase {

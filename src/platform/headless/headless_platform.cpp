@@ -276,6 +276,14 @@ void HeadlessPlatform::EndProgram(const std::string& where) {
   throw ProgramEnded{where};
 }
 
+void HeadlessPlatform::FailProgram(const std::string& where) {
+  failed = true;
+  failureLine = FailureLine(where);
+  ended = true;
+  endedWhere = where;
+  throw ProgramEnded{where};
+}
+
 HeadlessSocket& HeadlessPlatform::LastSocket() {
   if (sockets.empty()) throw RuntimeFailure("no socket was made");
   return *sockets.back();

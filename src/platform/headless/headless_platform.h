@@ -101,6 +101,7 @@ class HeadlessPlatform : public Platform {
   std::string Environment(const std::string& name) const override;
   bool SleepsThroughIdleTicks() const override { return sleepThroughIdleTicks; }
   [[noreturn]] void EndProgram(const std::string& where) override;
+  [[noreturn]] void FailProgram(const std::string& where) override;
 
   // ---- the machine, set by tests
   int screenWidth = 1024;
@@ -134,6 +135,8 @@ class HeadlessPlatform : public Platform {
   std::vector<std::string> decodedAhead;
   bool ended = false;
   std::string endedWhere;
+  bool failed = false;      // ended by FailProgram
+  std::string failureLine;  // what it wrote on standard error
   HeadlessSound sound;
 
   // ---- the hall: windows that exist, messages they received, how they answer

@@ -1,7 +1,6 @@
 // The boundary between the Qt event loop and the program's handlers.
 #include "platform/qt/qt_guard.h"
 
-#include <cstdio>
 #include <exception>
 
 #include "platform/platform.h"
@@ -16,9 +15,8 @@ std::function<void(const std::string&)>& Handler() {
 }
 
 void ShowAndEnd(const std::string& what) {
-  std::fprintf(stderr, "tarmj: run-time error: %s\n", what.c_str());
   Plat().MessageBox("Run-time error:\n\n" + what, "tarmj");
-  Plat().EndProgram("run-time error");
+  Plat().FailProgram("run-time error: " + what);
 }
 
 }  // namespace

@@ -317,9 +317,7 @@ bool QtPlatform::PreviousInstance() {
       break;
   }
   // Told apart from a second instance: the player would otherwise be sent looking for a
-  // game that is not running. The program prints nothing else, so this line is the only
-  // trace of why it did not start.
-  std::fprintf(stderr, "tarmj: %s\n", lock.problem.c_str());
+  // game that is not running. Start-up fails on it, and its failure line says why.
   throw RuntimeFailure("one-instance lock: " + lock.problem);
 }
 
@@ -342,6 +340,14 @@ void QtPlatform::EndProgram(const std::string&) {
   UnbindAll();
   testControl_.reset();
   std::_Exit(0);
+}
+
+void QtPlatform::FailProgram(const std::string& where) {
+  std::fprintf(stderr, "%s\n", FailureLine(where).c_str());
+  std::fflush(stderr);
+  UnbindAll();
+  testControl_.reset();
+  std::_Exit(1);
 }
 
 }  // namespace plat

@@ -69,6 +69,7 @@ class QtPlatform : public Platform {
   std::string CommandLine() const override;
   std::string Environment(const std::string& name) const override;
   [[noreturn]] void EndProgram(const std::string& where) override;
+  [[noreturn]] void FailProgram(const std::string& where) override;
 
  private:
   struct LinkBinding;
