@@ -127,7 +127,7 @@ bool WriteAll(int fd, const Bytes& content) {
 
 // A reader sees either the old file or the new one, never half of it: the content goes to
 // a temporary file beside it, which then replaces it in one rename.
-bool ReplaceFile(const std::string& path, const Bytes& content) {
+bool ReplaceFile(const std::string& path, const Bytes& content, LinkAtPath links) {
   static std::atomic<unsigned> counter{0};
   std::string temp;
   UniqueFd fd;
@@ -140,7 +140,12 @@ bool ReplaceFile(const std::string& path, const Bytes& content) {
   if (!fd.Valid()) return false;
   struct stat st {};
   bool ok = true;
-  if (stat(path.c_str(), &st) == 0) ok = fchmod(fd.Get(), st.st_mode & 07777) == 0;
+  // The new file keeps the old one's permissions; a refused link lends it none of its
+  // target's.
+  const bool found = links == LinkAtPath::Absent
+                         ? lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode)
+                         : stat(path.c_str(), &st) == 0;
+  if (found) ok = fchmod(fd.Get(), st.st_mode & 07777) == 0;
   ok = ok && WriteAll(fd.Get(), content) && fsync(fd.Get()) == 0;
   ok = (close(fd.Release()) == 0) && ok;
   ok = ok && rename(temp.c_str(), path.c_str()) == 0;
@@ -159,9 +164,9 @@ Bytes KeyLine(std::string_view key, std::string_view value) {
 
 std::string GetProfileString(const std::string& path, const std::string& section,
                              const std::string& key, const std::string& defaultValue,
-                             std::size_t maxChars) {
+                             std::size_t maxChars, LinkAtPath links) {
   std::string result = defaultValue;
-  if (const auto bytes = ReadFileLimited(path, kMaxProfileBytes)) {
+  if (const auto bytes = ReadFileLimited(path, kMaxProfileBytes, nullptr, links)) {
     std::vector<Line> parsed;
     for (const Bytes& raw : SplitLines(*bytes))
       parsed.push_back(Parse(raw));
@@ -178,21 +183,22 @@ namespace {
 
 // The file's lines, or nothing when it exists but cannot be read: rewriting a file we
 // could not read would lose its content.
-std::optional<std::vector<Bytes>> LoadLines(const std::string& path) {
+std::optional<std::vector<Bytes>> LoadLines(const std::string& path, LinkAtPath links) {
   int error = 0;
-  if (const auto bytes = ReadFileLimited(path, kMaxProfileBytes, &error)) return SplitLines(*bytes);
+  if (const auto bytes = ReadFileLimited(path, kMaxProfileBytes, &error, links))
+    return SplitLines(*bytes);
   if (error != ENOENT) return std::nullopt;
   return std::vector<Bytes>{};
 }
 
-bool StoreLines(const std::string& path, const std::vector<Bytes>& lines) {
+bool StoreLines(const std::string& path, const std::vector<Bytes>& lines, LinkAtPath links) {
   Bytes content;
   for (const Bytes& line : lines) {
     content.insert(content.end(), line.begin(), line.end());
     content.push_back('\r');
     content.push_back('\n');
   }
-  return ReplaceFile(path, content);
+  return ReplaceFile(path, content, links);
 }
 
 // key=value set in the section, parsed kept in step with lines.
@@ -237,8 +243,8 @@ std::vector<Line> ParseAll(const std::vector<Bytes>& lines) {
 
 bool WriteProfileString(const std::string& path, const std::string& section,
                         const std::optional<std::string>& key,
-                        const std::optional<std::string>& value) {
-  auto loaded = LoadLines(path);
+                        const std::optional<std::string>& value, LinkAtPath links) {
+  auto loaded = LoadLines(path, links);
   if (!loaded) return false;
   std::vector<Bytes>& lines = *loaded;
   std::vector<Line> parsed = ParseAll(lines);
@@ -260,12 +266,13 @@ bool WriteProfileString(const std::string& path, const std::string& section,
   } else {
     SetKey(lines, parsed, sectionName, Trim(*key), *value);
   }
-  return StoreLines(path, lines);
+  return StoreLines(path, lines, links);
 }
 
-ProfileEntries GetProfileSection(const std::string& path, const std::string& section) {
+ProfileEntries GetProfileSection(const std::string& path, const std::string& section,
+                                 LinkAtPath links) {
   ProfileEntries entries;
-  const auto bytes = ReadFileLimited(path, kMaxProfileBytes);
+  const auto bytes = ReadFileLimited(path, kMaxProfileBytes, nullptr, links);
   if (!bytes) return entries;
   const std::vector<Line> parsed = ParseAll(SplitLines(*bytes));
   const auto spans = FindSections(parsed, Trim(section));
@@ -277,15 +284,15 @@ ProfileEntries GetProfileSection(const std::string& path, const std::string& sec
 }
 
 bool WriteProfileSection(const std::string& path, const std::string& section,
-                         const ProfileEntries& entries) {
-  auto loaded = LoadLines(path);
+                         const ProfileEntries& entries, LinkAtPath links) {
+  auto loaded = LoadLines(path, links);
   if (!loaded) return false;
   std::vector<Bytes>& lines = *loaded;
   std::vector<Line> parsed = ParseAll(lines);
   const std::string_view sectionName = Trim(section);
   for (const auto& [key, value] : entries)
     SetKey(lines, parsed, sectionName, Trim(key), value);
-  return StoreLines(path, lines);
+  return StoreLines(path, lines, links);
 }
 
 }  // namespace plat

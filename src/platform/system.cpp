@@ -89,20 +89,29 @@ InstanceLockResult AcquireInstanceLock() {
 }
 
 std::optional<std::vector<std::uint8_t>> ReadFileLimited(const std::string& path,
-                                                         std::size_t maxBytes, int* error) {
+                                                         std::size_t maxBytes, int* error,
+                                                         LinkAtPath links) {
   auto fail = [error](int err) -> std::optional<std::vector<std::uint8_t>> {
     if (error != nullptr) *error = err;
     return std::nullopt;
   };
-  UniqueFd fd(open(path.c_str(), O_RDONLY | O_CLOEXEC));
-  if (!fd.Valid()) return fail(errno);
-  std::vector<std::uint8_t> bytes;
+  const bool noLinks = links == LinkAtPath::Absent;
+  // Mended: a pipe at the path was opened first and looked at after, which blocked the
+  // program until a writer came; a device was read as a file. Only a regular file is opened,
+  // without blocking and without following a refused link in case the path changed since.
   struct stat st {};
-  if (fstat(fd.Get(), &st) == 0 && S_ISREG(st.st_mode)) {
-    if (static_cast<std::uint64_t>(st.st_size) > maxBytes) return fail(EFBIG);
-    bytes.reserve(static_cast<std::size_t>(st.st_size));
-  }
-  // The size is checked again while reading: the file may grow, or not be a regular file.
+  if ((noLinks ? lstat(path.c_str(), &st) : stat(path.c_str(), &st)) != 0) return fail(errno);
+  if (!S_ISREG(st.st_mode)) return fail(ENOENT);
+  int flags = O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY;
+  if (noLinks) flags |= O_NOFOLLOW;
+  UniqueFd fd(open(path.c_str(), flags));
+  if (!fd.Valid()) return fail(errno == ELOOP && noLinks ? ENOENT : errno);
+  if (fstat(fd.Get(), &st) != 0) return fail(errno);
+  if (!S_ISREG(st.st_mode)) return fail(ENOENT);
+  if (static_cast<std::uint64_t>(st.st_size) > maxBytes) return fail(EFBIG);
+  std::vector<std::uint8_t> bytes;
+  bytes.reserve(static_cast<std::size_t>(st.st_size));
+  // The size is checked again while reading: the file may grow.
   std::uint8_t chunk[65536];
   for (;;) {
     const ssize_t n = read(fd.Get(), chunk, sizeof chunk);

@@ -57,10 +57,17 @@ class UniqueFd {
   int fd_ = -1;
 };
 
-// The whole content of a file of at most maxBytes. nullopt when it cannot be opened or read
-// or is bigger; *error (when given) then holds the errno, EFBIG for a file too big.
+// What a file operation makes of a symbolic link at the path itself (links among the
+// folders above it are always followed).
+enum class LinkAtPath { Followed, Absent };
+
+// The whole content of a regular file of at most maxBytes. nullopt when it cannot be opened
+// or read or is bigger; *error (when given) then holds the errno, EFBIG for a file too big.
+// Anything else at the path (a pipe, a device, a socket, a folder), and a link with
+// LinkAtPath::Absent, reads as absent (ENOENT): nothing is opened that could block the
+// reader or read from somewhere else.
 std::optional<std::vector<std::uint8_t>> ReadFileLimited(const std::string& path,
-                                                         std::size_t maxBytes,
-                                                         int* error = nullptr);
+                                                         std::size_t maxBytes, int* error = nullptr,
+                                                         LinkAtPath links = LinkAtPath::Followed);
 
 }  // namespace plat

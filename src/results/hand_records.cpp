@@ -93,9 +93,13 @@ std::optional<int> LineCount(const std::string& text) {
   return static_cast<int>(std::clamp(std::trunc(*number), 0.0, static_cast<double>(kMaxLines)));
 }
 
+// Mended: a link at the record's path was read, and the next save copied the linked file's
+// contents into the record; a link now counts as no file, and a save replaces the link,
+// never its target.
 classIniFile RecordFile() {
   classIniFile ini;
   ini.INIFileName(HandRecordFile());
+  ini.RefuseLinkAtPath();
   return ini;
 }
 

@@ -24,15 +24,15 @@ std::string IniValue(std::string value) {
 
 void classIniFile::WriteIniKey(const std::string& section, const std::string& key,
                                const std::string& value) {
-  plat::WriteProfileString(path_, section, key, value);
+  plat::WriteProfileString(path_, section, key, value, links_);
 }
 
 std::string classIniFile::GetIniKey(const std::string& section, const std::string& key) const {
-  return IniValue(plat::GetProfileString(path_, section, key, "", kMaxValueChars));
+  return IniValue(plat::GetProfileString(path_, section, key, "", kMaxValueChars, links_));
 }
 
 plat::ProfileEntries classIniFile::GetIniSection(const std::string& section) const {
-  plat::ProfileEntries entries = plat::GetProfileSection(path_, section);
+  plat::ProfileEntries entries = plat::GetProfileSection(path_, section, links_);
   for (auto& entry : entries)
     entry.second = IniValue(std::move(entry.second));
   return entries;
@@ -40,15 +40,15 @@ plat::ProfileEntries classIniFile::GetIniSection(const std::string& section) con
 
 void classIniFile::WriteIniSection(const std::string& section,
                                    const plat::ProfileEntries& entries) {
-  plat::WriteProfileSection(path_, section, entries);
+  plat::WriteProfileSection(path_, section, entries, links_);
 }
 
 void classIniFile::DelIniKey(const std::string& section, const std::string& key) {
-  plat::WriteProfileString(path_, section, key, std::nullopt);
+  plat::WriteProfileString(path_, section, key, std::nullopt, links_);
 }
 
 void classIniFile::DelIniSec(const std::string& section) {
-  plat::WriteProfileString(path_, section, std::nullopt, std::nullopt);
+  plat::WriteProfileString(path_, section, std::nullopt, std::nullopt, links_);
 }
 
 std::string classIniFile::JoinPath(const std::string& folder, const std::string& file) {

@@ -19,6 +19,8 @@ class classIniFile {
   void WriteIniSection(const std::string& section, const plat::ProfileEntries& entries);
   void INIFileName(const std::string& path) { path_ = path; }
   const std::string& INIFileName() const { return path_; }
+  // A symbolic link at the file's path counts as no file (see plat::LinkAtPath).
+  void RefuseLinkAtPath() { links_ = plat::LinkAtPath::Absent; }
   void DelIniKey(const std::string& section, const std::string& key);
   void DelIniSec(const std::string& section);
 
@@ -30,4 +32,5 @@ class classIniFile {
   void SetIniPath(const std::string& folder, const std::string& file);
 
   std::string path_;
+  plat::LinkAtPath links_ = plat::LinkAtPath::Followed;
 };

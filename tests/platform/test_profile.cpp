@@ -1,5 +1,6 @@
 // Profile files: reading, writing in place, deleting, and the GBK bytes on disk.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
@@ -7,6 +8,7 @@
 #include <string>
 
 #include "platform/profile.h"
+#include "support/interrupt_after.h"
 #include "support/temp_dir.h"
 
 namespace plat {
@@ -187,6 +189,30 @@ TEST_F(ProfileTest, SectionWriteReplacesALinkInsteadOfFollowingIt) {
   EXPECT_FALSE(std::filesystem::is_symlink(path_));
   std::ifstream in(target, std::ios::binary);
   EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "[Keep]\nk=1\n");
+}
+
+// Only a regular file is read, and a pipe is never waited on; a link at the path reads as
+// its target, or as no file where links there are refused.
+TEST_F(ProfileTest, OnlyARegularFileIsReadAndALinkOnlyWhereLinksAreFollowed) {
+  const std::string target = dir_.File("elsewhere.ini");
+  std::ofstream(target, std::ios::binary) << "[S]\nk=linked\n";
+  const std::string link = dir_.File("link.ini");
+  std::filesystem::create_symlink(target, link);
+  const std::string pipe = dir_.File("pipe.ini");
+  ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+  struct Case {
+    std::string path;
+    LinkAtPath links;
+    const char* value;
+  };
+  const Case cases[] = {{link, LinkAtPath::Followed, "linked"},
+                        {link, LinkAtPath::Absent, "<none>"},
+                        {pipe, LinkAtPath::Followed, "<none>"}};
+  for (const Case& c : cases) {
+    const InterruptAfter guard(std::chrono::seconds(5));
+    EXPECT_EQ(GetProfileString(c.path, "S", "k", "<none>", 1023, c.links), c.value) << c.path;
+    EXPECT_EQ(GetProfileSection(c.path, "S", c.links).size(), *c.value == '<' ? 0u : 1u) << c.path;
+  }
 }
 
 TEST_F(ProfileTest, SectionWriteLeavesAnUnreadableFileAlone) {

@@ -2,9 +2,14 @@
 // the player records and the table, the prop texts, the sheet saved and the table left
 // waiting for the next hand.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
+#include <functional>
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -17,6 +22,7 @@
 #include "state/main_form.h"
 #include "state/props_state.h"
 #include "state/table_state.h"
+#include "support/interrupt_after.h"
 #include "support/recording_props.h"
 
 namespace {
@@ -415,6 +421,55 @@ TEST_F(ScoreSheet, AfterTheSheetTheTableWaitsForTheNextHandWithTheSheetSaved) {
     EXPECT_EQ(g_bPropExitPending, c.exitPending);
     EXPECT_NE(RecordFile().find("[juNum:3]"), std::string::npos);
     EXPECT_NE(RecordFile().find("count( 1 )=23"), std::string::npos);
+  }
+}
+
+// Something else at the record's path: a pipe is not waited on, a link to another file is
+// neither read nor written through, a folder is left alone. The sheet shows and the table
+// goes on to the next hand; the pipe and the link give way to the record, and the other
+// file never changes.
+TEST_F(ScoreSheet, APipeALinkOrAFolderAtTheRecordsPathNeitherStopsTheSheetNorReachesAnother) {
+  const std::string other = data_.File("other.ini");
+  const std::string otherBytes = "[juNum:3]\r\ncount( 1 )=0\r\nsecret=1\r\n";
+  struct Case {
+    const char* what;
+    std::function<int(const std::string& path)> make;
+    bool saved;
+  };
+  const Case cases[] = {
+      {"a pipe", [](const std::string& path) { return mkfifo(path.c_str(), 0600); }, true},
+      {"a link to another file",
+       [&other](const std::string& path) { return symlink(other.c_str(), path.c_str()); }, true},
+      {"a folder", [](const std::string& path) { return mkdir(path.c_str(), 0700); }, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::ofstream(other, std::ios::binary) << otherBytes;
+    std::filesystem::remove_all(HandRecordFile());
+    ASSERT_EQ(c.make(HandRecordFile()), 0);
+    for (Integer list = 0; list <= 7; ++list)
+      S().State(list).Clear();
+    S().Hide();
+    g_bReadyCount = false;
+    g_huSeat = 1;
+    SetFinal(1, 40);
+    {
+      const InterruptAfter guard(std::chrono::seconds(5));
+      ShowScore();
+    }
+    EXPECT_TRUE(S().Visible());
+    EXPECT_TRUE(g_bReadyCount);
+    std::ifstream in(other, std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), otherBytes);
+    struct stat st {};
+    ASSERT_EQ(lstat(HandRecordFile().c_str(), &st), 0);
+    if (c.saved) {
+      ASSERT_TRUE(S_ISREG(st.st_mode));
+      EXPECT_NE(RecordFile().find("count( 1 )=23"), std::string::npos);
+      EXPECT_EQ(RecordFile().find("secret"), std::string::npos);
+    } else {
+      EXPECT_TRUE(S_ISDIR(st.st_mode));
+    }
   }
 }
 
