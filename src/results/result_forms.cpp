@@ -8,6 +8,7 @@
 #include "results/hand_records.h"
 #include "services/dialog_placement.h"
 #include "services/helpers.h"
+#include "state/link_state.h"
 
 namespace {
 
@@ -17,9 +18,25 @@ constexpr plat::Colour kText = plat::RgbColour(0x3A, 0x24, 0x10);
 constexpr plat::Colour kRed = plat::RgbColour(255, 0, 0);
 
 // A list of the sheet holds the 30-hyphen rule line with room for its scroll bar, and the
-// four fit the reduced table window.
+// four fit the reduced table window. A won hand's sheet runs to 28 lines, its totals and
+// final line last: the lists show them all without scrolling.
 constexpr double kSheetWidth = 170;
 constexpr double kSheetStep = 176;
+constexpr double kSheetTop = 82;
+constexpr double kSheetHeight = 428;
+constexpr double kFinalTop = kSheetTop + kSheetHeight + 6;
+constexpr double kFinalHeight = 36;
+constexpr double kListFontSize = 9;
+
+// The layouts of these windows are our own, in pixels of the full-size table; at the
+// reduced size they take the layout's scale, text included, as the table does.
+double Scaled(double v) {
+  return v * double{g_scaleX};
+}
+
+void Place(plat::Control& c, double left, double top, double width, double height) {
+  c.Move(Scaled(left), Scaled(top), Scaled(width), Scaled(height));
+}
 
 void Borderless(plat::Form& form, const std::string& caption, const char* picture, double width,
                 double height) {
@@ -27,28 +44,46 @@ void Borderless(plat::Form& form, const std::string& caption, const char* pictur
   form.SetBorderStyle(0);
   form.SetScaleMode(plat::ScaleMode::Pixels);
   form.SetBackColor(kPanel);
-  form.Move(0, 0, width * plat::kTwipsPerPixel, height * plat::kTwipsPerPixel);
-  if (plat::Picture background = plat::Plat().NamedPicture(picture))
+  form.Move(0, 0, Scaled(width) * plat::kTwipsPerPixel, Scaled(height) * plat::kTwipsPerPixel);
+  plat::Picture background = plat::Plat().NamedPicture(picture);
+  if (!background) return;
+  if (g_scaleX == 1.0f) {
     form.SetPicture(std::move(background));
+  } else {
+    form.PaintPicture(background, 0, 0, Scaled(width), Scaled(height), 0, 0, background->Width(),
+                      background->Height());
+  }
 }
 
 void CloseButton(plat::Image& image, double formWidth) {
   image.SetStretch(true);
-  image.Move(formWidth - 32, 4, 26, 20);
+  Place(image, formWidth - 32, 4, 26, 20);
   image.SetMousePointer(plat::kPointerCustom);
   if (plat::Picture close = plat::Plat().NamedPicture("close0")) image.SetPicture(std::move(close));
+}
+
+void ScaleFont(plat::TextControl& c, double points) {
+  plat::Font font = c.GetFont();
+  font.size = Scaled(points);
+  c.SetFont(font);
 }
 
 void SheetList(plat::ListBox& list) {
   list.SetBackColor(kPanel);
   list.SetForeColor(0);
+  ScaleFont(list, kListFontSize);
 }
 
-void NameLabel(plat::Label& label) {
+void NameLabel(plat::Label& label, double points = 10.5) {
   label.SetForeColor(kRed);
-  label.SetFontSize(10.5);
+  label.SetFontSize(Scaled(points));
   label.SetFontBold(true);
   label.SetAlignment(2);
+}
+
+void TextLabel(plat::Label& label, plat::Colour colour) {
+  label.SetForeColor(colour);
+  label.SetFontSize(Scaled(9));
 }
 
 // A step of aligning the lists that fails (a list shorter than the line) is skipped.
@@ -67,7 +102,7 @@ Score::Score()
       Tou(AddArray<plat::Image>("Tou")),
       Image1(Add<plat::Image>("Image1")) {
   constexpr double kWidth = 726;
-  Borderless(*this, "战绩板", "score", kWidth, 400);
+  Borderless(*this, "战绩板", "score", kWidth, kFinalTop + kFinalHeight + 10);
   CloseButton(Image1, kWidth);
   SheetList(State(0));
   NameLabel(ID(0));
@@ -76,9 +111,9 @@ Score::Score()
     if (i > 0) State.Load(i);
     const double left = 14 + kSheetStep * (i % 4);
     if (i < 4) {
-      State(i).Move(left, 82, kSheetWidth, 266);
+      Place(State(i), left, kSheetTop, kSheetWidth, kSheetHeight);
     } else {
-      State(i).Move(left, 354, kSheetWidth, 36);
+      Place(State(i), left, kFinalTop, kSheetWidth, kFinalHeight);
     }
     State(i).SetVisible(true);
     State(i).OnScroll = [this, i] { State_Scroll(static_cast<Integer>(i)); };
@@ -89,8 +124,8 @@ Score::Score()
       Tou.Load(i);
     }
     const double left = 14 + kSheetStep * i;
-    Tou(i).Move(left, 34, 44, 44);
-    ID(i).Move(left + 50, 48, kSheetWidth - 50, 18);
+    Place(Tou(i), left, 34, 44, 44);
+    Place(ID(i), left + 50, 48, kSheetWidth - 50, 18);
     ID(i).SetCaption("玩家" + std::to_string(i));
     Tou(i).SetVisible(true);
     ID(i).SetVisible(true);
@@ -154,12 +189,11 @@ Hero::Hero()
   Borderless(*this, "英雄榜", "record", kWidth, 380);
   CloseButton(Image1, kWidth);
   SheetList(Num);
-  Num.Move(12, 100, 84, 220);
+  Place(Num, 12, 100, 84, 220);
   SheetList(Grade(0));
-  NameLabel(ID(0));
-  ID(0).SetFontSize(9);
+  NameLabel(ID(0), 9);
   Tou(0).SetStretch(true);
-  sumScore(0).SetForeColor(kText);
+  TextLabel(sumScore(0), kText);
   sumScore(0).SetAlignment(1);
   for (int i = 0; i <= 3; ++i) {
     if (i > 0) {
@@ -169,22 +203,22 @@ Hero::Hero()
       Tou.Load(i);
     }
     const double left = 100 + kColumn * i;
-    Tou(i).Move(left + 29, 32, 40, 40);
-    ID(i).Move(left, 76, kColumn - 4, 18);
+    Place(Tou(i), left + 29, 32, 40, 40);
+    Place(ID(i), left, 76, kColumn - 4, 18);
     ID(i).SetCaption("玩家" + std::to_string(i));
-    Grade(i).Move(left, 100, kColumn - 4, 220);
-    sumScore(i).Move(left, 328, kColumn - 20, 18);
+    Place(Grade(i), left, 100, kColumn - 4, 220);
+    Place(sumScore(i), left, 328, kColumn - 20, 18);
     for (plat::Control* c :
          {static_cast<plat::Control*>(&Grade(i)), static_cast<plat::Control*>(&sumScore(i)),
           static_cast<plat::Control*>(&ID(i)), static_cast<plat::Control*>(&Tou(i))})
       c->SetVisible(true);
   }
-  Label2.Move(12, 328, 84, 18);
+  Place(Label2, 12, 328, 84, 18);
   Label2.SetCaption("输赢总分：");
-  Label2.SetForeColor(kText);
-  Label1.Move(12, 352, 240, 18);
+  TextLabel(Label2, kText);
+  Place(Label1, 12, 352, 240, 18);
   Label1.SetCaption("点击查看明细");
-  Label1.SetForeColor(plat::RgbColour(0x80, 0x40, 0x10));
+  TextLabel(Label1, plat::RgbColour(0x80, 0x40, 0x10));
 
   OnLoad = [this] { Form_Load(); };
   OnMouseDown = [this](int button, int shift, double x, double y) {
@@ -284,13 +318,13 @@ Information::Information() : plat::Form("Information"), Inf(AddArray<plat::Label
   Inf(0).SetForeColor(kText);
   for (int k = 0; k < 9; ++k) {
     plat::Label& caption = Add<plat::Label>("Label" + std::to_string(k + 1));
-    caption.Move(14, 40 + 27 * k, 78, 20);
+    Place(caption, 14, 40 + 27 * k, 78, 20);
     caption.SetCaption(kCaptions.at(static_cast<std::size_t>(k)));
-    caption.SetForeColor(plat::RgbColour(0x80, 0x40, 0x10));
+    TextLabel(caption, plat::RgbColour(0x80, 0x40, 0x10));
     caption.SetFontBold(true);
     Labels.at(static_cast<std::size_t>(k)) = &caption;
     if (k > 0) Inf.Load(k);
-    Inf(k).Move(96, 37 + 27 * k, 132, 24);
+    Place(Inf(k), 96, 37 + 27 * k, 132, 24);
     Inf(k).SetVisible(true);
   }
   OnLoad = [this] { Form_Load(); };
@@ -299,7 +333,7 @@ Information::Information() : plat::Form("Information"), Inf(AddArray<plat::Label
 void Information::Form_Load() {
   SetOpacity(kAlpha);
   for (int k = 0; k <= 8; ++k) {
-    Inf(k).SetFontSize(12);
+    Inf(k).SetFontSize(Scaled(12));
     // A long value is cut at the card's edge rather than wrapped over the next row.
     Inf(k).SetWordWrap(false);
     Inf(k).SetAutoSize(false);

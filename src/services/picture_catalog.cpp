@@ -153,7 +153,7 @@ std::vector<WindowPictureSpec> BuildWindowPictures() {
       {"vosset", 220, 330, "sound settings background"},
       {"notice", 220, 63, "notice background"},
       {"exit", 300, 180, "exit dialog background"},
-      {"score", 726, 400, "score sheet background"},
+      {"score", 726, 562, "score sheet background"},
       {"record", 520, 380, "record window background"},
       {"card", 240, 290, "player card background"},
       {"hand", 32, 32, "pointing-hand cursor"},

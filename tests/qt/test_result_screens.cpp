@@ -3,6 +3,7 @@
 // <build>/screens/<name>.png and checked where their lists and labels should be.
 #include <QImage>
 #include <QPainter>
+#include <cmath>
 #include <string>
 
 #include "qt_fixture.h"
@@ -66,7 +67,9 @@ TEST_P(ResultScreens, TheSheetOfADrawnHandStandsInFourColumns) {
   score.State(0).AddItem("------------------------------");
   BringScoreForward();
   const QImage shot = Grab(score, "score_drawn");
-  EXPECT_EQ(shot.width(), 726);
+  const Screen& s = GetParam();
+  // Laid out for the full-size table, and at the table's scale on the reduced one.
+  EXPECT_EQ(shot.width(), std::lround(726 * double{s.scale}));
   for (int i = 0; i <= 3; ++i) {
     SCOPED_TRACE(i);
     EXPECT_TRUE(Drawn(shot, score.State(i)));
@@ -75,8 +78,7 @@ TEST_P(ResultScreens, TheSheetOfADrawnHandStandsInFourColumns) {
     EXPECT_TRUE(Drawn(shot, score.Tou(i)));
   }
   // The window stands over the middle of the table.
-  const Screen& s = GetParam();
-  EXPECT_NEAR(score.Left() / plat::kTwipsPerPixel + 363, s.width / 2.0, 1);
+  EXPECT_NEAR(score.Left() / plat::kTwipsPerPixel + shot.width() / 2.0, s.width / 2.0, 1);
 }
 
 TEST_P(ResultScreens, TheBoardListsThreeHandsAndTheirTotals) {

@@ -1,12 +1,14 @@
 // The score sheet of a won hand and the claimed winning tile on the screen at both sizes:
-// the sheet written from won_hand.scn's result table over the table, top and bottom, and
+// the sheet written from won_hand.scn's result table over the table, whole, and
 // the winner's revealed hand with the discard it won on laid beside it, for the left,
 // opposite and right winners. Grabbed to <build>/screens/won_sheet_<width>.png,
 // won_sheet_end_<width>.png and won_tile_<seat>_<width>.png.
 #include <stdlib.h>
 
 #include <QImage>
+#include <QListWidget>
 #include <QPainter>
+#include <QScrollBar>
 #include <string>
 #include <vector>
 
@@ -127,6 +129,11 @@ TEST_P(SheetScreens, TheSheetOfAWonHandStandsInFourAlignedColumns) {
   }
   EXPECT_TRUE(f.Number.Visible());
   EXPECT_EQ(f.Number.Caption(), "15");
+  // The whole sheet shows without scrolling, its totals, multiples and final line included.
+  const QList<QListWidget*> lists = WindowOf(score)->findChildren<QListWidget*>();
+  EXPECT_EQ(lists.size(), 8);
+  for (const QListWidget* list : lists)
+    EXPECT_EQ(list->verticalScrollBar()->maximum(), 0) << list->count() << " lines";
 
   // The lower part: totals, rate and cap lines, final scores, level with each other.
   for (Integer s = 0; s <= 3; ++s)
