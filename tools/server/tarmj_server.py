@@ -866,6 +866,14 @@ class Server:
                     raise Failure(f"control: no socket at {path} within {wait:g} s")
                 time.sleep(0.05)
 
+    def linger(self, wait):
+        """Keeps the links open until every client has closed its own, at most wait
+        seconds."""
+        deadline = time.monotonic() + wait
+        while time.monotonic() < deadline and any(
+                not c.closed and not c.dropped for c in self.clients.values()):
+            time.sleep(0.05)
+
     def shutdown(self):
         for client in self.clients.values():
             if not client.closed and not client.dropped:
@@ -884,6 +892,10 @@ def main(argv=None):
                     help="keep-alive frames count like any other frame")
     ap.add_argument("--control", metavar="PATH",
                     help="the client's control socket, for the control statement")
+    ap.add_argument("--linger", type=float, default=0, metavar="S",
+                    help="when the scenario has run out, say 'scenario over' on standard "
+                         "output and keep the links open until their clients close them, "
+                         "at most S seconds")
     args = ap.parse_args(argv)
 
     try:
@@ -919,13 +931,19 @@ def main(argv=None):
     server = Server(listener, log, args.timeout, not args.no_skip_keepalive, args.control)
     status = 0
     try:
-        server.run(statements)
-        log.write("scenario complete")
-    except Failure as e:
-        log.write(f"FAIL: {e}")
-        if args.log:
-            print(f"tarmj_server: FAIL: {e}", file=sys.stderr)
-        status = 1
+        try:
+            server.run(statements)
+            log.write("scenario complete")
+        except Failure as e:
+            log.write(f"FAIL: {e}")
+            if args.log:
+                print(f"tarmj_server: FAIL: {e}", file=sys.stderr)
+            status = 1
+        if args.linger > 0:
+            # Whoever runs the client can now ask it to leave, so that it never takes the
+            # server's close for a lost link.
+            print("scenario over", flush=True)
+            server.linger(args.linger)
     except KeyboardInterrupt:
         log.write("interrupted")
         status = 130

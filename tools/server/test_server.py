@@ -331,6 +331,34 @@ send DISCARD seat=4 value3=last token=12 34
                 self.assertIn("FAIL", err)
 
 
+class Linger(unittest.TestCase):
+    def test_the_end_is_told_before_the_link_closes_and_the_client_closes_it(self):
+        with tempfile.TemporaryDirectory() as tmp:
+            scn = os.path.join(tmp, "s.scn")
+            Path(scn).write_text("accept\nexpect LOGIN\n", encoding="utf-8")
+            proc = subprocess.Popen(
+                [sys.executable, str(SERVER), "--scenario", scn, "--log",
+                 os.path.join(tmp, "log"), "--linger", "10"],
+                stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
+            try:
+                port = int(proc.stdout.readline())
+                with socket.create_connection(("127.0.0.1", port), timeout=5) as sock:
+                    sock.sendall(login_frame())
+                    self.assertEqual(proc.stdout.readline(), "scenario over\n")
+                    # Still open: nothing but a close of the client's own ends it.
+                    time.sleep(0.3)
+                    self.assertIsNone(proc.poll())
+                    sock.sendall(bytes(272))
+                start = time.monotonic()
+                proc.wait(timeout=5)
+                self.assertLess(time.monotonic() - start, 2)
+                self.assertEqual(proc.returncode, 0)
+            finally:
+                if proc.poll() is None:
+                    proc.kill()
+                proc.communicate()
+
+
 class ControlStatement(unittest.TestCase):
     """`control TEXT` against a socket that a stand-in client binds late, or never."""
 
