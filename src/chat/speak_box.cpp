@@ -175,15 +175,17 @@ Integer BuildBubbleRegion(frmSpeakBox& window, Integer seat, Long& colour) {
     plat::Region region;
     if (colour < 1) colour = pixel(0, 0);
     for (int y = 0; y <= lastRow; ++y) {
-      std::optional<int> start;
+      // -1: no run open. (An optional here made the optimised build's maybe-uninitialized
+      // warning, an error there.)
+      int start = -1;
       for (int x = 0; x <= lastColumn; ++x) {
         const Long here = pixel(x, y);
-        if (here != colour && !start) start = x;
+        if (here != colour && start < 0) start = x;
         // A run still open at the last column ends there without it: that column is never
         // part of the shape.
-        if (start && (here == colour || x == lastColumn)) {
-          region.Unite({*start, y, x - *start, 1});
-          start.reset();
+        if (start >= 0 && (here == colour || x == lastColumn)) {
+          region.Unite({start, y, x - start, 1});
+          start = -1;
         }
       }
     }
