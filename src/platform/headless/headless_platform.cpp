@@ -334,6 +334,89 @@ void HeadlessPlatform::ClickControl(Control& c, int button) {
   Click(c.OwnerForm(), r.x + r.w / 2, r.y + r.h / 2, button);
 }
 
+// ---------------------------------------------------------------- keys
+
+namespace {
+
+// The character a key types without Shift, as a text box's KeyPress sees it; 0 for none.
+int TypedBy(int keyCode, int shift) {
+  if (keyCode >= 'A' && keyCode <= 'Z') return (shift & kShiftMask) ? keyCode : keyCode + 32;
+  if (keyCode >= '0' && keyCode <= '9') return keyCode;
+  if (keyCode == kKeyBack || keyCode == kKeyReturn || keyCode == kKeyEscape || keyCode == kKeySpace)
+    return keyCode;
+  return 0;
+}
+
+// What a one-line edit box makes of a character its KeyPress handler let through.
+void Edit(TextBox& box, int ascii) {
+  if (box.Locked()) return;
+  const std::u32string text = Utf8ToCodePoints(box.Text());
+  std::size_t caret = std::min<std::size_t>(static_cast<std::size_t>(box.SelStart()), text.size());
+  std::u32string edited = text;
+  if (box.SelLength() > 0) {
+    edited.erase(caret, static_cast<std::size_t>(box.SelLength()));
+  } else if (ascii == kKeyBack) {
+    if (caret == 0) return;
+    edited.erase(--caret, 1);
+  }
+  if (ascii >= 0x20 && ascii < 0x7F) {
+    if (box.MaxLength() > 0 && edited.size() >= static_cast<std::size_t>(box.MaxLength())) return;
+    edited.insert(caret++, 1, static_cast<char32_t>(ascii));
+  }
+  if (edited == text) return;
+  box.UserEdited(CodePointsToUtf8(edited), static_cast<int>(caret));
+}
+
+// The character goes to the focused text box's KeyPress, then into the box.
+void TypeInto(Form& f, int ascii) {
+  Control* focus = f.FocusedControl();
+  if (focus == nullptr || focus->Kind() != ControlKind::TextBox) return;
+  auto& box = static_cast<TextBox&>(*focus);
+  int key = ascii;
+  box.RaiseKeyPress(key);
+  if (key != 0) Edit(box, key);
+}
+
+}  // namespace
+
+void HeadlessPlatform::PressKey(Form& f, int keyCode, int shift) {
+  f.DeliverKeyDown(keyCode, shift);
+  if (const int ascii = TypedBy(keyCode, shift)) TypeInto(f, ascii);
+  f.DeliverKeyUp(keyCode, shift);
+  FormRegistry::Instance().Purge();
+}
+
+void HeadlessPlatform::TypeText(Form& f, const std::string& text) {
+  for (const char32_t ch : Utf8ToCodePoints(text)) {
+    if (ch >= 0x20 && ch < 0x7F) {
+      const int ascii = static_cast<int>(ch);
+      const bool capital = ascii >= 'A' && ascii <= 'Z';
+      int keyCode = 0;  // the key of a character; the other signs have no key code of theirs
+      if (capital || (ascii >= 'a' && ascii <= 'z')) {
+        keyCode = ascii & ~0x20;
+      } else if ((ascii >= '0' && ascii <= '9') || ascii == ' ') {
+        keyCode = ascii;
+      }
+      const int shift = capital ? kShiftMask : 0;
+      if (keyCode != 0) f.DeliverKeyDown(keyCode, shift);
+      TypeInto(f, ascii);
+      if (keyCode != 0) f.DeliverKeyUp(keyCode, shift);
+      continue;
+    }
+    Control* focus = f.FocusedControl();
+    if (focus == nullptr || focus->Kind() != ControlKind::TextBox) continue;
+    auto& box = static_cast<TextBox&>(*focus);
+    if (box.Locked()) continue;
+    std::u32string edited = Utf8ToCodePoints(box.Text());
+    if (box.MaxLength() > 0 && edited.size() >= static_cast<std::size_t>(box.MaxLength())) continue;
+    const std::size_t caret =
+        std::min<std::size_t>(static_cast<std::size_t>(box.SelStart()), edited.size());
+    edited.insert(caret, 1, ch);
+    box.UserEdited(CodePointsToUtf8(edited), static_cast<int>(caret + 1));
+  }
+  FormRegistry::Instance().Purge();
+}
+
 // ---------------------------------------------------------------- sockets
 
 HeadlessSocket::HeadlessSocket(HeadlessPlatform& p) : platform_(p) {

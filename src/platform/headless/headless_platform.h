@@ -182,6 +182,16 @@ class HeadlessPlatform : public Platform {
   // Clicks the centre of a control (press and release there).
   void ClickControl(Control& c, int button = kLeftButton);
 
+  // ---- keys on a form, as the window system and a one-line edit box deliver them. A key
+  // goes down through the form's routing (KeyDown); the character it types (Enter 13,
+  // Backspace 8, Esc 27, a letter, a digit, the blank) reaches the focused text box's
+  // KeyPress, and what the handler leaves of it edits the box at its caret (Backspace takes
+  // the character before it; Enter and Esc change nothing); then the key comes up.
+  void PressKey(Form& f, int keyCode, int shift = 0);
+  // Text typed into the focused text box: each ASCII character as its key would type it;
+  // any other character as an input method commits it, straight into the box.
+  void TypeText(Form& f, const std::string& text);
+
  private:
   void DeliverUntil(Ms target);
   Ms now_ = 0;
