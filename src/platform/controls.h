@@ -252,7 +252,8 @@ class TextBox : public TextControl {
   void RaiseKeyPress(int& keyAscii);
   void RaiseGotFocus();
   void RaiseLostFocus();
-  // From the backend: the user edited the text (raises Change).
+  // From the backend: the user edited the text or moved the caret; Change is raised when
+  // the text changed.
   void UserEdited(const std::string& text, int selStart);
   std::unique_ptr<Control> CloneAs(int index) const override;
 

@@ -219,6 +219,13 @@ TEST_F(QtTest, TypingInATextBoxGoesThroughTheModel) {
   f.chat->SetText("你好");
   EXPECT_EQ(edit->text(), QString("你好"));
   EXPECT_EQ(f.changes, 3) << "a change by the program raises Change once, not again from Qt";
+
+  SendKey(edit, Qt::Key_Home);
+  SendKey(edit, Qt::Key_Right);
+  EXPECT_EQ(f.chat->SelStart(), 1) << "the caret the user moves is where the model has it";
+  EXPECT_EQ(f.changes, 3) << "a caret that moves is no change";
+  SendKey(edit, Qt::Key_X, {}, "x");
+  EXPECT_EQ(f.chat->Text(), "你x好");
 }
 
 TEST_F(QtTest, ListBoxFollowsTheModelAndReportsTheUsersChoice) {

@@ -369,6 +369,16 @@ class TextBoxWidget : public QLineEdit, public NativeLink {
   explicit TextBoxWidget(QWidget* parent) : QLineEdit(parent) {
     setFrame(true);
     connect(this, &QLineEdit::textEdited, this, [this](const QString& text) { Edited(text); });
+    // The caret moved by the arrow keys or the pointer: handlers read where it stands.
+    connect(this, &QLineEdit::cursorPositionChanged, this, [this](int, int now) {
+      Run([&] {
+        auto& box = static_cast<TextBox&>(*control);
+        if (QString::fromStdString(box.Text()) != text()) return;  // an edit: Edited follows
+        box.UserEdited(box.Text(), CharIndex(text(), now));
+        syncedSelStart = box.SelStart();
+        syncedSelLength = box.SelLength();
+      });
+    });
   }
 
  protected:
