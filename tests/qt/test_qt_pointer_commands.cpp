@@ -1,6 +1,7 @@
-// The test control channel's pointer: `move` and `click` reach the controls the way a
-// person's mouse does, through the window, Qt's choice of widget and the view's
-// hit-testing, in pixels of the main window.
+// The test control channel's pointer and keyboard: `move`, `click` and `dblclick` reach the
+// controls the way a person's mouse does, through the window, Qt's choice of widget and the
+// view's hit-testing, in pixels of the main window, on whichever of the program's windows
+// stands there; `key` and `type` reach the focused control of the active window.
 #include <stdlib.h>
 #include <sys/socket.h>
 #include <sys/un.h>
@@ -48,11 +49,28 @@ class Board : public plat::Form {
     rooms->OnClick = [this] { events.push_back({"Rooms", "click", rooms->ListIndex()}); };
     for (plat::Control* c : std::initializer_list<plat::Control*>{this, tile, over})
       RecordPointerEvents(*c, events);
+    line = &Add<plat::TextBox>("Line");
+    line->Move(250 * kTw, 200 * kTw, 140 * kTw, 24 * kTw);
+    line->OnKeyPress = [this](int& ascii) { events.push_back({"Line", "press", ascii}); };
+    line->OnKeyDown = [this](int& code, int) { events.push_back({"Line", "down", code}); };
+    rooms->OnKeyDown = [this](int& code, int) { events.push_back({"Rooms", "down", code}); };
   }
   std::vector<Event> events;
   plat::Image* tile;
   plat::Image* over;
   plat::ListBox* rooms;
+  plat::TextBox* line;
+};
+
+// A small window of the program's own that stands over the board, 100 x 80 pixels.
+class Over : public plat::Form {
+ public:
+  Over() : plat::Form("Over") {
+    SetBorderStyle(0);
+    Move(100 * kTw, 100 * kTw, 100 * kTw, 80 * kTw);
+    RecordPointerEvents(*this, events);
+  }
+  std::vector<Event> events;
 };
 
 class QtPointerCommands : public QtTest {
@@ -161,6 +179,59 @@ TEST_F(QtPointerCommands, AClickOnANativeListChoosesTheRowUnderThePointer) {
       << "the list's own choice, and nothing for the form beneath it";
 }
 
+TEST_F(QtPointerCommands, ADoubleClickIsAClickAndTheWindowSystemsDoubleClick) {
+  Run({"move 399 299"});
+  board->events.clear();
+  Run({"dblclick 30 40"});
+  std::vector<std::string> seen;
+  for (const Event& e : board->events)
+    seen.push_back(e.who + " " + e.what);
+  EXPECT_EQ(seen, (std::vector<std::string>{"Tile move", "Tile down", "Tile up", "Tile click",
+                                            "Tile dblclick", "Tile up"}));
+}
+
+TEST_F(QtPointerCommands, APointWhereAnotherWindowStandsReachesThatWindow) {
+  Over& over = plat::TheForm<Over>();
+  const QPoint origin = WindowOf(*board)->geometry().topLeft();
+  over.Move((origin.x() + 100) * kTw, (origin.y() + 100) * kTw, over.Width(), over.Height());
+  over.Show();
+  P().Pump(20);
+  board->events.clear();
+  Run({"click 110 120", "dblclick 30 40"});
+  EXPECT_EQ(over.events,
+            (std::vector<Event>{{"Over", "move", 0, 10 * kTw, 20 * kTw},
+                                {"Over", "down", plat::kLeftButton, 10 * kTw, 20 * kTw},
+                                {"Over", "up", plat::kLeftButton, 10 * kTw, 20 * kTw},
+                                {"Over", "click"}}));
+  ASSERT_FALSE(board->events.empty()) << "beside the window the board takes the pointer";
+  EXPECT_EQ(board->events.front().who, "Tile");
+  // The window system reports the activation later, as it does on a desktop.
+  EXPECT_TRUE(PumpUntil([&] { return QApplication::activeWindow() == WindowOf(*board); }, 2000))
+      << "a click activates its window";
+}
+
+TEST_F(QtPointerCommands, KeysAndTextGoToTheFocusedControlOfTheActiveWindow) {
+  board->SetFocusedControl(board->rooms);
+  P().Pump(10);
+  Run({"key F1", "key Esc"});
+  EXPECT_EQ(board->events, (std::vector<Event>{{"Rooms", "down", plat::kKeyF1},
+                                               {"Rooms", "down", plat::kKeyEscape}}));
+
+  Run({"click 300 212"});  // into the line
+  ASSERT_EQ(board->FocusedControl(), board->line);
+  board->events.clear();
+  Run({"type Ab 1中文x", "key Backspace", "key c", "key Alt", "key Enter"});
+  EXPECT_EQ(board->line->Text(), "Ab 1中文c");
+  std::vector<int> pressed;
+  std::vector<int> down;
+  for (const Event& e : board->events) {
+    if (e.who == "Line") (e.what == "press" ? pressed : down).push_back(e.button);
+  }
+  EXPECT_EQ(pressed, (std::vector<int>{'A', 'b', ' ', '1', 'x', 8, 'c', 13}))
+      << "the Chinese came through the input method, as a commit";
+  EXPECT_EQ(down, (std::vector<int>{'A', 'B', ' ', '1', 'X', 8, 'C', plat::kKeyAlt, 13}));
+}
+
 TEST_F(QtPointerCommands, WhatCannotBeDoneIsReportedAndNothingHappens) {
   struct Case {
     const char* command;
@@ -179,6 +250,15 @@ TEST_F(QtPointerCommands, WhatCannotBeDoneIsReportedAndNothingHappens) {
       {"click 30 40 middle", "'30 40 middle'"},
       {"click 30 40 right left", "'30 40 right left'"},
       {"click 30 999", "'30 999'"},
+      {"dblclick 30", "dblclick: write dblclick X Y"},
+      {"dblclick 30 40 left", "'30 40 left'"},
+      {"key", "key: write key NAME"},
+      {"key Tab", "'Tab'"},
+      {"key F13", "'F13'"},
+      {"key F0", "'F0'"},
+      {"key ab", "'ab'"},
+      {"key enter", "'enter'"},
+      {"type", "type: write type TEXT"},
   };
   board->events.clear();
   testing::internal::CaptureStderr();
@@ -189,6 +269,7 @@ TEST_F(QtPointerCommands, WhatCannotBeDoneIsReportedAndNothingHappens) {
     EXPECT_NE(err.find(c.reported), std::string::npos) << c.command << ": " << c.reported << " in\n"
                                                        << err;
   EXPECT_TRUE(board->events.empty());
+  EXPECT_EQ(board->line->Text(), "");
 }
 
 TEST_F(QtPointerCommands, AModalWindowKeepsThePointerFromTheTable) {

@@ -10,6 +10,8 @@
 #include <QDir>
 #include <QGuiApplication>
 #include <QImage>
+#include <QInputMethodEvent>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPixmap>
@@ -27,6 +29,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -144,18 +147,12 @@ bool Number(std::string_view word, int& value) {
   return ec == std::errc() && at == end;
 }
 
-// The main window, shown and open to a person's pointer, or nullptr with the reason
-// reported: while a modal window is up the window system gives the table no input.
-QWidget* PointerWindow(std::string_view command) {
+// The main window, shown, or nullptr with the reason reported.
+QWidget* ShownMainWindow(std::string_view command) {
   QWidget* main = MainWindow();
   if (main == nullptr || !main->isVisible() || main->isMinimized() ||
       main->windowHandle() == nullptr) {
     Report(std::string(command) + ": the main window is not shown (ignored)");
-    return nullptr;
-  }
-  if (QWidget* modal = QApplication::activeModalWidget(); modal != nullptr && modal != main) {
-    Report(std::string(command) +
-           ": a modal window keeps the pointer from the main window (ignored)");
     return nullptr;
   }
   return main;
@@ -170,6 +167,37 @@ bool PointIn(const QWidget& main, std::string_view x, std::string_view y, QPoint
   return main.rect().contains(at);
 }
 
+// Where a point of the main window lies: in the topmost of the program's windows that a shot
+// paints over it there, or in the main window itself; at that window's own pixels.
+struct Aim {
+  QWidget* window;
+  QPoint local;
+};
+
+// The window under the point, open to a person's pointer, or nothing with the reason
+// reported: while a modal window is up the window system gives the others no input.
+std::optional<Aim> AimAt(std::string_view command, QWidget& main, QPoint at) {
+  Aim aim{&main, at};
+  const QPoint origin = main.geometry().topLeft();
+  const std::vector<QWidget*> over = WindowsOver(&main);
+  for (auto it = over.rbegin(); it != over.rend(); ++it) {
+    QWidget* w = *it;
+    // A tip shows over everything and takes no pointer.
+    if (w->windowType() == Qt::ToolTip || w->windowHandle() == nullptr) continue;
+    if (w->geometry().contains(origin + at)) {
+      aim = {w, origin + at - w->geometry().topLeft()};
+      break;
+    }
+  }
+  QWidget* modal = QApplication::activeModalWidget();
+  if (modal != nullptr && modal != aim.window && !modal->isAncestorOf(aim.window)) {
+    Report(std::string(command) + ": a modal window keeps the pointer from " +
+           (aim.window == &main ? "the main window" : "the window there") + " (ignored)");
+    return std::nullopt;
+  }
+  return aim;
+}
+
 // Where the commands last left the pointer. Kept on the window itself, so that a new
 // window starts with the pointer somewhere else.
 constexpr char kPointerAt[] = "tarmjTestPointerAt";
@@ -177,24 +205,23 @@ constexpr char kPointerAt[] = "tarmjTestPointerAt";
 // The event goes to the window as the window system hands it over, not to the widget that
 // paints the table: Qt picks the widget under the point (a native list box included), and
 // the view maps it onto the form's controls.
-void SendMouse(QWidget& main, QEvent::Type type, QPoint at, Qt::MouseButton button,
+void SendMouse(QWidget& window, QEvent::Type type, QPoint at, Qt::MouseButton button,
                Qt::MouseButtons held) {
-  QWindow* window = main.windowHandle();
   const QPointF local(at);
-  QMouseEvent e(type, local, local, QPointF(main.mapToGlobal(at)), button, held, Qt::NoModifier);
-  QCoreApplication::sendEvent(window, &e);
-  main.setProperty(kPointerAt, at);
+  QMouseEvent e(type, local, local, QPointF(window.mapToGlobal(at)), button, held, Qt::NoModifier);
+  QCoreApplication::sendEvent(window.windowHandle(), &e);
+  window.setProperty(kPointerAt, at);
 }
 
-void PointerTo(QWidget& main, QPoint at) {
-  const QVariant was = main.property(kPointerAt);
+void PointerTo(QWidget& window, QPoint at) {
+  const QVariant was = window.property(kPointerAt);
   if (was.isValid() && was.toPoint() == at) return;  // no move where the pointer did not move
-  SendMouse(main, QEvent::MouseMove, at, Qt::NoButton, Qt::NoButton);
+  SendMouse(window, QEvent::MouseMove, at, Qt::NoButton, Qt::NoButton);
 }
 
 void MovePointer(std::string_view argument) {
   const std::vector<std::string_view> words = Words(argument);
-  QWidget* main = PointerWindow("move");
+  QWidget* main = ShownMainWindow("move");
   if (main == nullptr) return;
   QPoint at;
   if (words.size() != 2 || !PointIn(*main, words[0], words[1], at)) {
@@ -202,14 +229,45 @@ void MovePointer(std::string_view argument) {
            "' (ignored)");
     return;
   }
-  PointerTo(*main, at);
+  if (const std::optional<Aim> aim = AimAt("move", *main, at)) PointerTo(*aim->window, aim->local);
 }
 
-// The pointer goes there first, as a person's hand takes it there; then the button goes
-// down and up. Two clicks are two clicks, never a double click.
+// The pointer goes there first, as a person's hand takes it there; then the window under it
+// becomes the active one, as a click makes it, and the button goes down and up (a double
+// click: down, up, the window system's double click, up). A handler may close the window or
+// open a modal one on the way: what is left of the gesture is then dropped.
+void PointerGesture(std::string_view command, QWidget& main, QPoint at, Qt::MouseButton button,
+                    bool twice) {
+  std::optional<Aim> aim = AimAt(command, main, at);
+  if (!aim) return;
+  const QPointer<QWidget> window(aim->window);
+  PointerTo(*window, aim->local);
+  if (window.isNull() || !window->isVisible()) return;
+  aim = AimAt(command, main, at);
+  if (!aim || aim->window != window) return;
+  if (QApplication::activeWindow() != window) window->activateWindow();
+  SendMouse(*window, QEvent::MouseButtonPress, aim->local, button, button);
+  if (window.isNull() || window->windowHandle() == nullptr) return;
+  SendMouse(*window, QEvent::MouseButtonRelease, aim->local, button, Qt::NoButton);
+  if (!twice || window.isNull() || !window->isVisible()) return;
+  // Where the double click goes, its release goes too: Qt hands a release on only to a
+  // widget that a press reached, and a double click sent on its own is no press to it.
+  QWidget* target = window->childAt(aim->local);
+  if (target == nullptr) target = window;
+  const QPointer<QWidget> pressed(target);
+  SendMouse(*window, QEvent::MouseButtonDblClick, aim->local, button, button);
+  if (pressed.isNull() || !pressed->isVisible()) return;
+  const QPointF local(pressed->mapFrom(window, aim->local));
+  QMouseEvent release(QEvent::MouseButtonRelease, local, QPointF(aim->local),
+                      QPointF(window->mapToGlobal(aim->local)), button, Qt::NoButton,
+                      Qt::NoModifier);
+  QCoreApplication::sendEvent(pressed, &release);
+}
+
+// Two clicks are two clicks, never a double click.
 void ClickPointer(std::string_view argument) {
   const std::vector<std::string_view> words = Words(argument);
-  QWidget* main = PointerWindow("click");
+  QWidget* main = ShownMainWindow("click");
   if (main == nullptr) return;
   QPoint at;
   Qt::MouseButton button = Qt::LeftButton;
@@ -227,13 +285,156 @@ void ClickPointer(std::string_view argument) {
            std::string(argument) + "' (ignored)");
     return;
   }
-  const QPointer<QWidget> window(main);
-  PointerTo(*main, at);
-  // A handler may close the window or open a modal one on the way.
-  if (window.isNull() || PointerWindow("click") != main) return;
-  SendMouse(*main, QEvent::MouseButtonPress, at, button, button);
-  if (window.isNull() || window->windowHandle() == nullptr) return;
-  SendMouse(*main, QEvent::MouseButtonRelease, at, button, Qt::NoButton);
+  PointerGesture("click", *main, at, button, false);
+}
+
+void DoubleClickPointer(std::string_view argument) {
+  const std::vector<std::string_view> words = Words(argument);
+  QWidget* main = ShownMainWindow("dblclick");
+  if (main == nullptr) return;
+  QPoint at;
+  if (words.size() != 2 || !PointIn(*main, words[0], words[1], at)) {
+    Report("dblclick: write dblclick X Y, a point in the main window: '" + std::string(argument) +
+           "' (ignored)");
+    return;
+  }
+  PointerGesture("dblclick", *main, at, Qt::LeftButton, true);
+}
+
+// ---------------------------------------------------------------- the keyboard
+
+// The window that has the keyboard: a modal one, else the program's active window, else the
+// main window; nullptr with the reason reported when none is shown.
+QWidget* KeyboardWindow(std::string_view command) {
+  if (QWidget* modal = QApplication::activeModalWidget()) return modal;
+  QWidget* active = QApplication::activeWindow();
+  if (active != nullptr && active->isVisible() && active->windowHandle() != nullptr) return active;
+  return ShownMainWindow(command);
+}
+
+// A key goes to the window as the window system hands it over: Qt gives it to the window's
+// focused widget, or to the window itself when none has the focus.
+void SendKey(QWidget& window, QEvent::Type type, int key, Qt::KeyboardModifiers modifiers,
+             const QString& text) {
+  QKeyEvent e(type, key, modifiers, text);
+  QCoreApplication::sendEvent(window.windowHandle(), &e);
+}
+
+void PressAndRelease(QWidget& window, int key, Qt::KeyboardModifiers modifiers,
+                     const QString& text) {
+  const QPointer<QWidget> alive(&window);
+  SendKey(window, QEvent::KeyPress, key, modifiers, text);
+  // A handler may close the window on the way; its release goes nowhere then.
+  if (alive.isNull() || alive->windowHandle() == nullptr) return;
+  SendKey(window, QEvent::KeyRelease, key, Qt::NoModifier, text);
+}
+
+struct NamedKey {
+  std::string_view name;
+  int key;
+  Qt::KeyboardModifiers modifiers;
+  const char* text;
+};
+
+constexpr NamedKey kNamedKeys[] = {
+    {"Enter", Qt::Key_Return, Qt::NoModifier, "\r"},
+    {"Backspace", Qt::Key_Backspace, Qt::NoModifier, "\b"},
+    {"Esc", Qt::Key_Escape, Qt::NoModifier, "\x1b"},
+    {"Alt", Qt::Key_Alt, Qt::AltModifier, ""},
+    {"Shift", Qt::Key_Shift, Qt::ShiftModifier, ""},
+};
+
+// A named key, F1 to F12, or a letter or digit (a letter as typed without Shift).
+bool KeyNamed(std::string_view name, int& key, Qt::KeyboardModifiers& modifiers, QString& text) {
+  modifiers = Qt::NoModifier;
+  for (const NamedKey& k : kNamedKeys) {
+    if (k.name == name) {
+      key = k.key;
+      modifiers = k.modifiers;
+      text = QString::fromLatin1(k.text);
+      return true;
+    }
+  }
+  if (name.size() == 1) {
+    const char ch = name[0];
+    if ((ch >= 'A' && ch <= 'Z') || (ch >= 'a' && ch <= 'z')) {
+      key = Qt::Key_A + ((ch | 0x20) - 'a');
+      text = QChar(ch | 0x20);
+      return true;
+    }
+    if (ch >= '0' && ch <= '9') {
+      key = Qt::Key_0 + (ch - '0');
+      text = QChar(ch);
+      return true;
+    }
+  }
+  int f = 0;
+  if (name.size() >= 2 && name[0] == 'F' && Number(name.substr(1), f) && f >= 1 && f <= 12 &&
+      name[1] != '0' && name[1] != '+') {
+    key = Qt::Key_F1 + (f - 1);
+    text.clear();
+    return true;
+  }
+  return false;
+}
+
+void PressKey(std::string_view argument) {
+  int key = 0;
+  Qt::KeyboardModifiers modifiers;
+  QString text;
+  if (!KeyNamed(argument, key, modifiers, text)) {
+    Report(
+        "key: write key NAME: Enter, Backspace, Esc, Alt, Shift, F1 to F12, a letter or a "
+        "digit: '" +
+        std::string(argument) + "' (ignored)");
+    return;
+  }
+  if (QWidget* window = KeyboardWindow("key")) PressAndRelease(*window, key, modifiers, text);
+}
+
+// Text an input method has composed goes to the focused widget at once, as its commit.
+void Commit(QWidget& window, const QString& text) {
+  QWidget* focus = window.focusWidget();
+  if (focus == nullptr || !focus->testAttribute(Qt::WA_InputMethodEnabled)) {
+    Report("type: nothing there takes text: '" + text.toStdString() + "' (ignored)");
+    return;
+  }
+  QInputMethodEvent e;
+  e.setCommitString(text);
+  QCoreApplication::sendEvent(focus, &e);
+}
+
+// Letters, digits, the blank and the other signs of the keyboard come as their keys; any
+// other character through the input method, a run of them as one commit.
+void TypeText(std::string_view argument) {
+  const QString text = QString::fromUtf8(argument.data(), static_cast<qsizetype>(argument.size()));
+  const bool control = std::any_of(text.begin(), text.end(), [](QChar ch) {
+    return ch.unicode() < 0x20 || ch.unicode() == 0x7F;
+  });
+  if (text.isEmpty() || control) {
+    Report("type: write type TEXT, without control characters: '" + std::string(argument) +
+           "' (ignored)");
+    return;
+  }
+  QWidget* window = KeyboardWindow("type");
+  if (window == nullptr) return;
+  const QPointer<QWidget> alive(window);
+  QString composed;
+  for (const QChar ch : text) {
+    if (alive.isNull()) return;
+    const char16_t u = ch.unicode();
+    if (u >= 0x80) {
+      composed += ch;
+      continue;
+    }
+    if (!composed.isEmpty()) Commit(*window, composed);
+    composed.clear();
+    const bool capital = u >= 'A' && u <= 'Z';
+    const int key = u >= 'a' && u <= 'z' ? u - 0x20 : u;  // Qt's keys are the signs' codes
+    if (!alive.isNull())
+      PressAndRelease(*window, key, capital ? Qt::ShiftModifier : Qt::NoModifier, QString(ch));
+  }
+  if (!composed.isEmpty() && !alive.isNull()) Commit(*window, composed);
 }
 
 // ---------------------------------------------------------------- commands
@@ -245,9 +446,9 @@ struct Command {
 };
 
 constexpr Command kCommands[] = {
-    {"shot", Shot},
-    {"move", MovePointer},
-    {"click", ClickPointer},
+    {"shot", Shot},          {"move", MovePointer},
+    {"click", ClickPointer}, {"dblclick", DoubleClickPointer},
+    {"key", PressKey},       {"type", TypeText},
 };
 
 std::string_view Trimmed(std::string_view s) {

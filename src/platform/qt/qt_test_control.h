@@ -11,9 +11,18 @@
 //   click X Y [left|right]
 //               the pointer moves there, then the button (left when not named) goes down
 //               and up
-// The pointer's commands reach the window as the window system's mouse events, so they take
-// a person's road: Qt's choice of the widget, the view's hit-testing, the handlers. They are
-// refused while a modal window keeps the pointer from the main window.
+//   dblclick X Y
+//               the pointer moves there, then a double click of the left button
+//   key NAME    a key pressed and released: Enter, Backspace, Esc, Alt, Shift, F1 to F12, a
+//               letter (as typed without Shift) or a digit
+//   type TEXT   the text typed into the focused control: keyboard signs as their keys, other
+//               characters (Chinese) as an input method commits them
+// The pointer's commands reach the window that a shot shows at the point (the main window,
+// or one of the program's windows over it, such as a dialog) as the window system's mouse
+// events, so they take a person's road: Qt's choice of the widget, the view's hit-testing,
+// the handlers; a click makes its window the active one. The keys go to the active window
+// (a modal one first, the main window when none is active), to its focused widget. While
+// a modal window is up the pointer reaches nothing else.
 // Anything else is reported on standard error and ignored.
 #pragma once
 
