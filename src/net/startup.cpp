@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "chat/chat.h"
 #include "net/hall_link.h"
 #include "net/rings.h"
 #include "net/socks5.h"
@@ -287,6 +288,8 @@ void RunStartUp() {
 
   g_bMusic = g_bEffects = g_bSound = TRUE16;
   InitSoundPaths();
+  // Read here, not when the first phrase arrives: no file is read while a frame is handled.
+  LoadQuickPhrases();
 
   g_bCanRecon = 0;
   g_shuffleIndex = 0;

@@ -114,6 +114,8 @@ plat::Bounded<Integer, 0, 1> g_hotkeyAltC;
 Byte g_whisperSeat = 0;
 std::string g_whisperPrefix;
 std::string g_whisperBody;
+Integer g_bChatFocus = 0;
+plat::Bounded<std::vector<std::string>, 0, 1> g_quickPhrases;
 
 Integer g_bShuffleAllowed = 0;
 Integer g_bShuffle = 0;
@@ -168,7 +170,7 @@ void InitLinkState() {
   g_scaleX = g_scaleY = 1.0f;
   Clear(g_hHall, g_prevWndProc, g_hallCaption, g_ownCaption, g_bOwnCaption, g_bHidden, g_bWebError,
         g_adUrl, g_adPanelUrl, g_infoX, g_infoY, g_anNiuDown, g_anNiuHover, g_hotkeyAltC,
-        g_whisperSeat, g_whisperPrefix, g_whisperBody);
+        g_whisperSeat, g_whisperPrefix, g_whisperBody, g_bChatFocus, g_quickPhrases);
   g_countDownLen = 8;
 
   Clear(g_bShuffleAllowed, g_bShuffle, g_bShuffleDone, g_shuffleIndex);

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "platform/bounded.h"
 #include "state/types.h"
@@ -127,6 +128,11 @@ extern plat::Bounded<Integer, 0, 1> g_hotkeyAltC;
 extern Byte g_whisperSeat;
 extern std::string g_whisperPrefix;
 extern std::string g_whisperBody;
+extern Integer g_bChatFocus;  // the chat box has the keyboard focus
+// The phrases of the phrase file, read once at start-up: list 0 the text phrases, list 1
+// the voice phrases. The quick-phrase window shows them and received phrases are looked up
+// in them.
+extern plat::Bounded<std::vector<std::string>, 0, 1> g_quickPhrases;
 
 // ---- random seat change
 extern Integer g_bShuffleAllowed;

@@ -447,6 +447,8 @@ QImage DrawWindowPicture(const svc::WindowPictureSpec& s) {
       {"score", [](int w, int h) { return Dialog(w, h, Utf8("战绩板")); }},
       {"record", [](int w, int h) { return Dialog(w, h, Utf8("英雄榜")); }},
       {"card", PlayerCard},
+      {"talk", [](int w, int h) { return Dialog(w, h, Utf8("聊天")); }},
+      {"huifu", [](int w, int h) { return Dialog(w, h, Utf8("快捷回复")); }},
       {"hand", HandCursor},
   };
   auto it = kDraw.find(s.name);
