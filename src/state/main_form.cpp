@@ -92,6 +92,7 @@ MainFormT::MainFormT()
       imgsezi(AddArray<plat::Image>("imgsezi", &Pic1)),
       lbfont(AddArray<plat::Label>("lbfont", &Pic1)),
       Chat(Add<plat::TextBox>("Chat", &Pic1)),
+      TimerChat(AddTimer("TimerChat", 800)),
       WebBrowser1(Add<plat::WebBrowser>("WebBrowser1", &Pic1)),
       Pic2(Add<plat::PictureBox>("Pic2", &Pic1)),
       TimerKeepAlive(AddTimer("TimerKeepAlive", 5000)),
@@ -282,6 +283,7 @@ MainFormT::MainFormT()
   }
 
   Chat.Move(318, 729, 244, 23);
+  Chat.SetMaxLength(100);
   WebBrowser1.SetVisible(false);
   WebBrowser1.Move(938, 682, 82, 80);
 

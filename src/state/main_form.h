@@ -72,7 +72,8 @@ class MainFormT : public plat::Form {
   plat::Label& lbwealth;
   plat::ControlArray<plat::Image>& imgsezi;  // 0..1
   plat::ControlArray<plat::Label>& lbfont;   // 0..2
-  plat::TextBox& Chat;                       // chat input
+  plat::TextBox& Chat;                       // chat input, at most 100 characters
+  plat::Timer& TimerChat;                    // the pause of 800 ms after a line typed
   plat::WebBrowser& WebBrowser1;
   // Holds the 800 x 600 table picture that start-up paints into Pic1 on small screens.
   plat::PictureBox& Pic2;
@@ -94,7 +95,12 @@ class MainFormT : public plat::Form {
   plat::Label& LbMove;
   plat::Label& lcaption;
   bool m_bSkinNormal = true;  // the frame buttons show their normal pictures
-  plat::Label& LbProp;        // the props plug-in's label and the chest prompt
+  // The chat box as it stood when Backspace was pressed behind a whisper prefix, and that
+  // Backspace reached into the prefix (-1 / 0): the next change of the box takes the prefix
+  // out whole.
+  std::string chatBeforeBackspace;
+  Integer bPrefixBackspaced = 0;
+  plat::Label& LbProp;  // the props plug-in's label and the chest prompt
 
   // The hover state of the buttons drawn with two pictures (-1 / 0): a kou button shows
   // its hover picture, the wind button its normal one, the prop bank its hover one. A

@@ -1,12 +1,15 @@
-// The main window's event table, in the order of the window's controls. A later handler
-// gets its line here and nowhere else.
+// The main window's event table, in the order of the window's controls, and the events of
+// the quick-phrase window whose handlers send through the server link above that window's
+// floor. A later handler gets its line here and nowhere else.
 #include "wiring/main_form_events.h"
 
+#include "chat/chat_windows.h"
 #include "main_loop/scheduler.h"
 #include "net/rings.h"
 #include "net/startup.h"
 #include "net/window_frame.h"
 #include "state/main_form.h"
+#include "ui/chat_input.h"
 #include "ui/claim_buttons.h"
 #include "ui/hand_input.h"
 #include "ui/kou_buttons.h"
@@ -62,15 +65,34 @@ void BindMainFormEvents(MainFormT& f) {
   };
   f.TimerBong.OnTimer = TimerBong_Timer;
   BindLinkEvents(f);
+  f.imgword1.OnClick = imgword1_Click;
+  f.imgword2.OnClick = imgword2_Click;
+  f.Lbchat.OnClick = Lbchat_Click;
+  f.Chat.OnKeyPress = [](int& keyAscii) {
+    Integer key = ToInteger(keyAscii);
+    Chat_KeyPress(key);
+    keyAscii = key;
+  };
+  f.Chat.OnChange = Chat_Change;
+  f.Chat.OnGotFocus = Chat_GotFocus;
+  f.Chat.OnLostFocus = Chat_LostFocus;
+  f.TimerChat.OnTimer = TimerChat_Timer;
   f.Pic2.OnClick = Pic2_Click;
   f.TimerKeepAlive.OnTimer = TimerKeepAlive_Timer;
   f.TimerShuffle.OnTimer = TimerShuffle_Timer;
 }
 
+void BindQuickPhraseEvents(huifu& w) {
+  w.List1.OnDblClick = List1_DblClick;
+  w.List2.OnDblClick = List2_DblClick;
+}
+
 void UseWiredMainForm() {
   SetMainFormCreation(BindMainFormEvents);
+  SetQuickPhraseCreation(BindQuickPhraseEvents);
 }
 
 void UseBareMainForm() {
   SetMainFormCreation(nullptr);
+  SetQuickPhraseCreation(nullptr);
 }

@@ -4,6 +4,7 @@
 #pragma once
 
 class MainFormT;
+class huifu;
 
 // Binds every event of the main window that the program handles.
 void BindMainFormEvents(MainFormT& f);
@@ -11,9 +12,14 @@ void BindMainFormEvents(MainFormT& f);
 // otherwise bare window.
 void BindLinkEvents(MainFormT& f);
 
+// Binds the quick-phrase window's double clicks, which send the chosen phrase.
+void BindQuickPhraseEvents(huifu& w);
+
 // Main windows created from now on have their events bound before they load, so their
-// load is start-up (the program, and the tests of start-up and the main loop).
+// load is start-up (the program, and the tests of start-up and the main loop); so have the
+// quick-phrase windows.
 void UseWiredMainForm();
-// Main windows created from now on are bare: no event bound, nothing runs at load. Tests
+// Main windows (and quick-phrase windows) created from now on are bare: no event bound,
+// nothing runs at load. Tests
 // of single subsystems use the bare window and call its procedures themselves.
 void UseBareMainForm();

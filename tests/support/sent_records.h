@@ -2,9 +2,11 @@
 // back from the send ring in the order they were queued.
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "net/rings.h"
+#include "platform/text.h"
 #include "state/link_state.h"
 #include "state/wire.h"
 
@@ -13,6 +15,7 @@ struct SentRecord {
   Integer cmd = 0;
   Byte seat = 0;
   plat::Bounded<Integer, 0, 3> value;
+  std::string text;  // a chat line's text (GBK from byte 16 to its first NUL), as UTF-8
 };
 
 inline std::vector<SentRecord> QueuedRecords() {
@@ -25,6 +28,10 @@ inline std::vector<SentRecord> QueuedRecords() {
     for (int i = 0; i <= 3; ++i)
       r.value(i) =
           static_cast<Integer>(byte(kValueOffset + 2 * i) << 8 | byte(kValueOffset + 2 * i + 1));
+    plat::Bytes text;
+    for (int offset = 16; offset < 216 && byte(offset) != 0; ++offset)
+      text.push_back(byte(offset));
+    r.text = plat::GbkToUtf8(text);
     out.push_back(r);
   }
   return out;
