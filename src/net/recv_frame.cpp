@@ -70,11 +70,13 @@ void ReplaceAll(std::string& text, const std::string& from, const std::string& t
     text.replace(at, from.size(), to);
 }
 
-// The own player appears as "你".
+// The own player appears as "你". Mended: before the own record arrives the name is empty,
+// and "[" tag "]" alone became "你"; the step now waits for a name.
 void NameOwnPlayer(std::string& text) {
   const PlayerDetail& own = Detail(0);
+  if (own.username.empty()) return;
   ReplaceAll(text, "[" + own.nameTag + "]" + own.username, "你");
-  if (own.username.empty() || text.starts_with("系统提示")) return;
+  if (text.starts_with("系统提示")) return;
   if (const std::size_t at = text.find(own.username); at != std::string::npos)
     text.replace(at, own.username.size(), "你");
 }

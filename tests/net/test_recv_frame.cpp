@@ -2,8 +2,11 @@
 // phrases and props messages of instruction 19.
 #include <gtest/gtest.h>
 
+#include "chat/chat.h"
+#include "chat/chat_windows.h"
 #include "net/recv_frame.h"
 #include "net/rings.h"
+#include "platform/text.h"
 #include "services/sound.h"
 #include "state/table_state.h"
 #include "support/frame_builder.h"
@@ -144,6 +147,36 @@ TEST_F(ReceiveFrame, TickerTakesTheFirst45Characters) {
   EXPECT_EQ(Ticker(), (std::vector<std::string>{"0:" + std::string(45, 'a')}));
 }
 
+TEST_F(ReceiveFrame, LinesAreFilteredAndLoggedWholeWhateverTheirBytes) {
+  const std::string sixty = "Bob说道: " + std::string(53, 'z');
+  struct Case {
+    const char* what;
+    Frame frame;
+    std::string logged;
+  };
+  const Case cases[] = {
+      {"forbidden words go, capitals stay",
+       Frame(INS_CHAT).Seat(1).Text(kBodyOffset, "Bob说道: shitty SHIT 他妈的!"),
+       "Bob说道: ty SHIT !"},
+      {"a line of 60 characters, wrapped", Frame(INS_CHAT).Seat(1).Text(kBodyOffset, sixty), sixty},
+      {"bytes that are no text of the code page",
+       Frame(INS_CHAT).Seat(1).Bytes(kBodyOffset, {0x81, 0x20, 'o', 'k'}), "\uFFFD ok"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ClearChatLog();
+    MainForm().Sysmsg(0).Clear();
+    MainForm().Sysmsg(1).Clear();
+    Receive(c.frame);
+    std::string logged;
+    for (const std::string& entry : plat::TheForm<Talk>().Text1.Items())
+      logged += entry.substr(1);  // every entry starts with a blank
+    EXPECT_EQ(logged, c.logged);
+    EXPECT_EQ(Ticker(), std::vector<std::string>{"0:" + plat::CharSub(c.logged, 0, 45)});
+  }
+  EXPECT_FALSE(platform->ended);
+}
+
 TEST_F(ReceiveFrame, LastLeadByteTakesByte216AndTheNextFrameStaysInPlace) {
   // 199 letters, then 中 (D6 D0) in bytes 215 and 216.
   const std::string text = std::string(199, 'a') + "中";
@@ -174,6 +207,11 @@ TEST_F(ReceiveFrame, OwnNameIsShownAsYou) {
     Receive(Frame(INS_CHAT).Seat(2).Value(0, 5).Text(kBodyOffset, c.received));
     EXPECT_EQ(Ticker(), (std::vector<std::string>{std::string("0:") + c.shown}));
   }
+}
+
+TEST_F(ReceiveFrame, BeforeTheOwnRecordALineKeepsItsBrackets) {
+  Receive(Frame(INS_CHAT).Seat(2).Value(0, 5).Text(kBodyOffset, "[]说道: hi"));
+  EXPECT_EQ(Ticker(), std::vector<std::string>{"0:[]说道: hi"});
 }
 
 class VoicePhrase : public ReceiveFrame {
