@@ -156,7 +156,7 @@ std::vector<WindowPictureSpec> BuildWindowPictures() {
       {"score", 726, 562, "score sheet background"},
       {"record", 520, 380, "record window background"},
       {"card", 240, 290, "player card background"},
-      {"talk", 340, 214, "chat log background"},
+      {"talk", 324, 200, "chat log background"},
       {"huifu", 200, 190, "quick phrases background"},
       {"hand", 32, 32, "pointing-hand cursor"},
   };

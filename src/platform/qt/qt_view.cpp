@@ -336,6 +336,14 @@ class ListBoxWidget : public QListWidget, public NativeLink {
         List().UserScroll(top);
       });
     });
+    // A top line set before the list could scroll that far (hidden, or not laid out yet)
+    // is reached once it can: a log scrolled to its newest line shows it when it opens.
+    connect(verticalScrollBar(), &QScrollBar::rangeChanged, this, [this](int, int max) {
+      QScrollBar* bar = verticalScrollBar();
+      if (syncedTop < 0 || bar->value() == std::min(syncedTop, max)) return;
+      const QSignalBlocker quiet(bar);
+      bar->setValue(std::min(syncedTop, max));
+    });
     connect(this, &QListWidget::itemDoubleClicked, this,
             [this] { Run([&] { control->RaiseDblClick(); }); });
   }
