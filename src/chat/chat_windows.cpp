@@ -23,13 +23,13 @@ constexpr double kBand = 28;
 
 // A received line wraps in the log at this many display bytes.
 constexpr Integer kLogWrapBytes = 46;
-// The log: room for a line of that width and the list's scroll bar, and for about ten
-// lines; on the reduced table it ends above the chat box and left of the toolbar. The
-// phrases: room for the longest voice phrase and for nine phrases.
+// The log: room for a line of that width and the list's scroll bar, and for nine lines; it
+// ends above the ticker and left of the toolbar at both scales. The phrases: room for the
+// longest voice phrase and for nine phrases.
 constexpr double kLogWidth = 324;
-constexpr double kLogHeight = 200;
+constexpr double kLogHeight = 182;
 constexpr double kPhrasesWidth = 200;
-constexpr double kPhrasesHeight = 190;
+constexpr double kPhrasesHeight = 182;
 
 void DesignWindow(plat::Form& w, const std::string& caption, const char* picture, double width,
                   double height) {

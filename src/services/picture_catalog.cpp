@@ -156,8 +156,8 @@ std::vector<WindowPictureSpec> BuildWindowPictures() {
       {"score", 726, 562, "score sheet background"},
       {"record", 520, 380, "record window background"},
       {"card", 240, 290, "player card background"},
-      {"talk", 324, 200, "chat log background"},
-      {"huifu", 200, 190, "quick phrases background"},
+      {"talk", 324, 182, "chat log background"},
+      {"huifu", 200, 182, "quick phrases background"},
       {"hand", 32, 32, "pointing-hand cursor"},
   };
   static constexpr std::array<const char*, 4> kTail = {"down", "left", "up", "right"};
