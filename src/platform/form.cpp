@@ -122,6 +122,7 @@ std::uint32_t Form::DeliverWindowMessage(std::uint32_t msg, std::uint32_t wParam
 }
 
 void Form::DeliverKeyDown(int keyCode, int shift) {
+  InputArrived();
   Dispatch([&] {
     if (keyPreview_ && OnKeyDown) {
       OnKeyDown(keyCode, shift);
@@ -131,10 +132,14 @@ void Form::DeliverKeyDown(int keyCode, int shift) {
       static_cast<TextBox*>(focus_)->RaiseKeyDown(keyCode, shift);
     } else if (focus_ && focus_->Kind() == ControlKind::ListBox) {
       static_cast<ListBox*>(focus_)->RaiseKeyDown(keyCode, shift);
-    } else if (!keyPreview_ && OnKeyDown) {
-      OnKeyDown(keyCode, shift);
+    } else if (OnSurfaceKeyDown) {
+      OnSurfaceKeyDown(keyCode, shift);
     }
   });
+}
+
+void Form::InputArrived() {
+  if (windowState_ == 1 && Visible()) SetWindowState(0);
 }
 
 void Form::DeliverKeyUp(int keyCode, int shift) {

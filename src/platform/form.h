@@ -66,11 +66,14 @@ class Form : public Container {
   bool Floating() const { return floating_; }
   void SetFloating(bool f);
 
-  // Events.
+  // Events. OnKeyDown is the window's own key handler: it runs, first, only while key
+  // preview is on. OnSurfaceKeyDown stands for the window's drawing surface (the table
+  // canvas): it has the keys that no focused text or list box takes.
   std::function<void()> OnLoad;
   std::function<void()> OnResize;
   std::function<void(int& cancel)> OnUnload;
   KeyHandler OnKeyDown;
+  KeyHandler OnSurfaceKeyDown;
   KeyHandler OnKeyUp;
   std::function<void()> OnActivate;
 
@@ -83,12 +86,18 @@ class Form : public Container {
   bool WindowLinkEnabled() const { return linkEnabled_; }
   std::uint32_t DeliverWindowMessage(std::uint32_t msg, std::uint32_t wParam, std::uint32_t lParam);
 
-  // Keys reach the form first when KeyPreview is set, then the focused text or list box.
+  // Keys reach the form first when KeyPreview is set, then the focused text or list box,
+  // or the surface when neither has the focus. Input reaching a window that the model holds
+  // minimised means the window system left it in view (a display without a window
+  // manager): the window counts as restored first.
   void DeliverKeyDown(int keyCode, int shift);
   void DeliverKeyUp(int keyCode, int shift);
   void DeliverKeyPress(int keyAscii);
+  // The focused text or list box; nullptr: the surface has the keys.
   Control* FocusedControl() const { return focus_; }
   void SetFocusedControl(Control* c);  // raises LostFocus / GotFocus
+  // A press or key reached the window: restored when the model still holds it minimised.
+  void InputArrived();
 
   // Design: controls and arrays that the form owns.
   template <typename T>

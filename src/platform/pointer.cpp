@@ -37,6 +37,7 @@ Control* PointerInput::Under(double xPx, double yPx) const {
 
 Control* PointerInput::Press(double xPx, double yPx, int button, int buttons, int shift) {
   if (button == 0) return nullptr;
+  form_.InputArrived();
   // A press with no other button held starts a new capture: the release that should have
   // ended the last one may have gone to the window system during a system move.
   if ((buttons & ~button) == 0) captured_ = nullptr;
@@ -45,12 +46,20 @@ Control* PointerInput::Press(double xPx, double yPx, int button, int buttons, in
     captured_ = t.control;
     pressed_ = t.control;
   }
+  TakeFocus(*t.control);
   t.control->RaiseMouseDown(button, shift, t.x, t.y);
   return t.control;
 }
 
+void PointerInput::TakeFocus(Control& c) {
+  const bool box = c.Kind() == ControlKind::TextBox || c.Kind() == ControlKind::ListBox;
+  if (box && (!c.Enabled() || !c.ShownOnScreen())) return;
+  form_.SetFocusedControl(box ? &c : nullptr);
+}
+
 Control* PointerInput::DoublePress(double xPx, double yPx, int button, int, int shift) {
   if (button == 0) return nullptr;
+  form_.InputArrived();
   const Target t = Locate(xPx, yPx, false);
   captured_ = t.control;
   if (button != kLeftButton) {

@@ -22,7 +22,9 @@ class PointerInput {
 
   // A press with no other button held goes to the control under the pointer, which then
   // captures the pointer until every button is up; a press while another button is held
-  // goes to the control that has it.
+  // goes to the control that has it. The press gives the keyboard to what it reached: a
+  // text or list box, or else the surface (no focused control), as a click on the table
+  // canvas takes the keys from the chat box.
   Control* Press(double xPx, double yPx, int button, int buttons, int shift);
   // The second press of a double click, which the window system reports instead of a
   // press: DblClick (left button) or a fresh MouseDown (another button).
@@ -47,6 +49,7 @@ class PointerInput {
     double x, y;  // relative to the control, in the units its handlers use
   };
   Target Locate(double xPx, double yPx, bool captured) const;
+  void TakeFocus(Control& c);
 
   Form& form_;
   Control* captured_ = nullptr;  // receives the pointer until every button is released

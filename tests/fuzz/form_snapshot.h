@@ -107,7 +107,7 @@ struct WindowState {
   long focus = -1;  // entry of the focused control
   std::function<void()> onLoad, onResize, onActivate;
   std::function<void(int&)> onUnload;
-  plat::KeyHandler onKeyDown, onKeyUp;
+  plat::KeyHandler onKeyDown, onSurfaceKeyDown, onKeyUp;
   std::function<std::uint32_t(std::uint32_t, std::uint32_t, std::uint32_t)> windowProc;
 };
 
@@ -176,6 +176,7 @@ class FormSnapshot {
     w.onActivate = form.OnActivate;
     w.onUnload = form.OnUnload;
     w.onKeyDown = form.OnKeyDown;
+    w.onSurfaceKeyDown = form.OnSurfaceKeyDown;
     w.onKeyUp = form.OnKeyUp;
     w.windowProc = form.WindowProc;
     for (plat::Timer* t : timers)
@@ -270,6 +271,7 @@ class FormSnapshot {
     PutHandlerBack(form.OnActivate, w.onActivate);
     PutHandlerBack(form.OnUnload, w.onUnload);
     PutHandlerBack(form.OnKeyDown, w.onKeyDown);
+    PutHandlerBack(form.OnSurfaceKeyDown, w.onSurfaceKeyDown);
     PutHandlerBack(form.OnKeyUp, w.onKeyUp);
     PutHandlerBack(form.WindowProc, w.windowProc);
     for (std::size_t i = 0; i < timers.size(); ++i)

@@ -1,7 +1,10 @@
-// Forms and controls: lifecycle, control arrays, hit-testing and list boxes.
+// Forms and controls: lifecycle, control arrays, hit-testing, list boxes, and where keys
+// and the keyboard focus go.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "platform/failure.h"
@@ -201,18 +204,77 @@ TEST_F(FormsTest, ListBoxAddItemAtAnIndexAndClickOnProgrammaticSelection) {
   EXPECT_EQ(clicks, 1);
 }
 
-TEST_F(FormsTest, KeyPreviewGivesTheFormTheKeyBeforeTheFocusedTextBox) {
+TEST_F(FormsTest, AKeyGoesToTheWindowFirstWithPreviewThenToTheFocusedBoxOrTheSurface) {
   Table& t = plat::TheForm<Table>();
   t.Show();
   auto& box = t.Add<plat::TextBox>("Chat");
   box.Move(0, 0, 1500, 300);
   std::vector<std::string> order;
-  t.SetKeyPreview(true);
-  t.OnKeyDown = [&](int& key, int) { order.push_back("form " + std::to_string(key)); };
-  box.OnKeyDown = [&](int& key, int) { order.push_back("box " + std::to_string(key)); };
-  box.SetFocus();
-  t.DeliverKeyDown(plat::kKeyReturn, 0);
-  EXPECT_EQ(order, (std::vector<std::string>{"form 13", "box 13"}));
+  bool swallow = false;
+  t.OnKeyDown = [&](int& key, int) {
+    order.push_back("form");
+    if (swallow) key = 0;
+  };
+  t.OnSurfaceKeyDown = [&](int&, int) { order.push_back("surface"); };
+  box.OnKeyDown = [&](int&, int) { order.push_back("box"); };
+  t.list->OnKeyDown = [&](int&, int) { order.push_back("list"); };
+  struct Case {
+    bool preview;
+    plat::Control* focus;
+    bool swallow;
+    std::vector<std::string> want;
+  };
+  const Case cases[] = {
+      {false, &box, false, {"box"}},
+      {false, t.list, false, {"list"}},
+      {false, nullptr, false, {"surface"}},
+      {true, &box, false, {"form", "box"}},
+      {true, t.list, false, {"form", "list"}},
+      {true, nullptr, false, {"form", "surface"}},
+      {true, &box, true, {"form"}},  // the window's handler kept the key to itself
+  };
+  for (const Case& c : cases) {
+    t.SetKeyPreview(c.preview);
+    t.SetFocusedControl(c.focus);
+    swallow = c.swallow;
+    order.clear();
+    t.DeliverKeyDown(plat::kKeyF1, 0);
+    EXPECT_EQ(order, c.want) << c.preview << " " << (c.focus ? c.focus->Name() : "none");
+  }
+}
+
+TEST_F(FormsTest, APressGivesTheKeysToTheBoxItReachedOrElseToTheSurface) {
+  Table& t = plat::TheForm<Table>();
+  t.Show();
+  t.list->AddItem("one");
+  t.list->SetVisible(true);
+  P().ClickControl(*t.list);
+  EXPECT_EQ(t.FocusedControl(), t.list);
+  P().ClickControl((*t.tiles)(0));
+  EXPECT_EQ(t.FocusedControl(), nullptr) << "a tile on the canvas takes no keys itself";
+  t.list->SetEnabled(false);
+  P().ClickControl(*t.list);
+  EXPECT_EQ(t.FocusedControl(), nullptr) << "a disabled list is pressed through";
+}
+
+TEST_F(FormsTest, InputOnAWindowHeldMinimisedMeansItWasLeftInViewAndRestoresIt) {
+  Table& t = plat::TheForm<Table>();
+  int resized = 0;
+  t.OnResize = [&] { ++resized; };
+  t.Show();
+  for (const auto& input : std::vector<std::function<void()>>{
+           [&] { t.DeliverKeyDown(plat::kKeyF1, 0); }, [&] { P().ClickControl(*t.canvas); },
+           [&] { P().MouseDoubleDown(t, 5, 5); }}) {
+    t.SetWindowState(1);
+    resized = 0;
+    input();
+    EXPECT_EQ(t.WindowState(), 0);
+    EXPECT_EQ(resized, 1) << "its restore runs as a person's would";
+  }
+  t.SetWindowState(1);
+  t.Hide();
+  t.DeliverKeyDown(plat::kKeyF1, 0);
+  EXPECT_EQ(t.WindowState(), 1) << "a hidden window is not in view";
 }
 
 }  // namespace

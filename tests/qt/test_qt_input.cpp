@@ -171,7 +171,7 @@ class Keyboard : public plat::Form {
 TEST_F(QtTest, KeysOnTheFormArriveAsTheOriginalKeyCodes) {
   Board& f = plat::TheForm<Board>();
   std::vector<Key> keys;
-  f.OnKeyDown = [&](int& code, int shift) { keys.push_back({code, shift}); };
+  f.OnSurfaceKeyDown = [&](int& code, int shift) { keys.push_back({code, shift}); };
   f.Show();
   struct Case {
     int qtKey;

@@ -211,6 +211,13 @@ TEST_F(QtPointerCommands, APointWhereAnotherWindowStandsReachesThatWindow) {
 }
 
 TEST_F(QtPointerCommands, KeysAndTextGoToTheFocusedControlOfTheActiveWindow) {
+  board->OnSurfaceKeyDown = [this](int& code, int) {
+    board->events.push_back({"Board", "key", code});
+  };
+  Run({"key F2"});
+  EXPECT_EQ(board->events, (std::vector<Event>{{"Board", "key", plat::kKeyF1 + 1}}))
+      << "with no box focused, the window's surface";
+  board->events.clear();
   board->SetFocusedControl(board->rooms);
   P().Pump(10);
   Run({"key F1", "key Esc"});

@@ -238,6 +238,7 @@ TEST_F(ChatInputTest, TypedLinesWhispersAndThePause) {
     g_bWatch = 0;
     g_bAtTable = TRUE16;
     Detail(1).username = "ann";
+    MainForm().Chat.SetFocus();  // a click on an avatar that does nothing leaves the box
     P().Advance(1000);
   }
 }

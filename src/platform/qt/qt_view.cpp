@@ -739,7 +739,8 @@ void QtFormView::WindowChanged() {
     EnsureAllNatives(form_);
     Restack();
     SyncDescendants(form_);
-    // A focus given before the widgets existed.
+    // A focus given before the widgets existed; with none, the window's surface has the
+    // keys rather than whichever widget Qt would choose.
     FocusChanged(form_.FocusedControl());
   }
   if (!form_.Visible() || nothingToShow) {
@@ -755,8 +756,9 @@ void QtFormView::WindowChanged() {
 }
 
 void QtFormView::FocusChanged(Control* c) {
-  if (!c) return;
-  if (QWidget* w = NativeWidget(*c); w && !w->hasFocus()) w->setFocus(Qt::OtherFocusReason);
+  // No control: the window itself takes the keys, for the surface's handler.
+  QWidget* w = c ? NativeWidget(*c) : window_;
+  if (w && !w->hasFocus()) w->setFocus(Qt::OtherFocusReason);
 }
 
 void QtFormView::StartSystemMove() {
