@@ -29,8 +29,6 @@ constexpr int kNoticeFirst = 16;
 constexpr int kNoticeLast = 215;
 constexpr Single kNoticePauseSeconds = 2.0f;
 
-// The game service's web host, named in the welcome line.
-constexpr const char* kServiceWebHost = "www.tarrow.example";
 constexpr const char* kAdPanelSuffix = ".gamead";
 
 // A status change: both ticker lines emptied, then one line in each list it uses.

@@ -43,13 +43,6 @@ void HideCountdown() {
   f.Time_Img.SetVisible(false);
 }
 
-void StartSeatChangeDisplay() {
-  for (int s = 0; s <= 3; ++s)
-    custom(s).seat = 0;
-  ShowSeatChange();
-  g_bShuffle = 0;
-}
-
 // The ready prompt ran out with no hand being dealt: the table reset once, then the ready.
 void SendAutomaticReady() {
   MainFormT& f = MainForm();

@@ -52,6 +52,9 @@ class PropsComponent {
   virtual void ClearUser(Integer seat) = 0;
   virtual void Ainit(const std::string& file) = 0;
   virtual void SetKeyDown(Integer keyCode) = 0;
+  // The prop bank: 0 opens the prop store; 2 is what the exit paths (the exit button, Esc)
+  // and the side windows tell it.
+  virtual void setbankstate(Integer state) = 0;
   virtual void FixBuffPos() = 0;
   virtual void UpdataMyProp(bool update) = 0;
   // Shows (or hides) video index beside the own seat; True when it is shown.
@@ -82,6 +85,7 @@ class NullPropsComponent : public PropsComponent {
   void ClearUser(Integer) override {}
   void Ainit(const std::string&) override {}
   void SetKeyDown(Integer) override {}
+  void setbankstate(Integer) override {}
   void FixBuffPos() override {}
   void UpdataMyProp(bool) override {}
   bool ShowVxVideo(Integer, bool, Integer) override { return false; }

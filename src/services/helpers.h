@@ -1,5 +1,6 @@
 // Small procedures many subsystems share: the two waits, wrapping a text into a list box
-// by display width, the single-byte test, right-aligning a text, telling web addresses,
+// by display width, the single-byte test, right-aligning a text, the game service's web
+// host and telling web addresses,
 // hiding the per-turn action buttons, skipping a failing step and the table's wealth
 // minimum.
 #pragma once
@@ -24,6 +25,9 @@ void AddWrappedText(plat::ListBox& list, const std::string& text, Integer width)
 bool IsSingleByteChar(const std::string& s);
 // text right-aligned in width characters by blanks in front; a longer text is unchanged.
 std::string PadLeft(const std::string& text, Integer width);
+
+// The game service's web host: the welcome line names it and the rules page lives on it.
+constexpr const char* kServiceWebHost = "www.tarrow.example";
 
 // True for an http:// or https:// address (scheme in any case) with something after the
 // scheme: the only addresses the web panels are given.

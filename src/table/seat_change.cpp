@@ -24,6 +24,13 @@ void ShowSeatChange() {
   g_bShuffleDone = TRUE16;
 }
 
+void StartSeatChangeDisplay() {
+  for (int s = 0; s <= 3; ++s)
+    custom(s).seat = 0;
+  ShowSeatChange();
+  g_bShuffle = 0;
+}
+
 void HideSeatChange() {
   MainFormT& f = MainForm();
   f.LblShuffle.SetVisible(false);

@@ -83,6 +83,7 @@ class RecordingPropsComponent : public PropsComponent {
   void ClearUser(Integer seat) override { Add("ClearUser " + std::to_string(seat)); }
   void Ainit(const std::string& file) override { Add("Ainit " + file); }
   void SetKeyDown(Integer keyCode) override { Add("SetKeyDown " + std::to_string(keyCode)); }
+  void setbankstate(Integer state) override { Add("setbankstate " + std::to_string(state)); }
   void FixBuffPos() override { Add("FixBuffPos"); }
   void UpdataMyProp(bool update) override { Add("UpdataMyProp " + Truth(update)); }
   bool ShowVxVideo(Integer index, bool show, Integer x) override {
