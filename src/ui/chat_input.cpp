@@ -69,6 +69,10 @@ InstrRecord ChatRecord() {
   return rec;
 }
 
+bool NothingToSend(const std::string& boxText) {
+  return boxText.empty() || TrimBlanks(boxText) == TrimBlanks(g_whisperPrefix);
+}
+
 bool IsWhisper(const std::string& boxText) {
   return !g_whisperPrefix.empty() && boxText.find(g_whisperPrefix) != std::string::npos;
 }
@@ -104,7 +108,7 @@ void Chat_KeyPress(Integer& KeyAscii) {
       g_chatText = typed;
       f.Chat.SetText("");
       // Nothing typed, or nothing but the prefix: the prefix stays for the next line.
-      if (typed.empty() || TrimBlanks(typed) == TrimBlanks(g_whisperPrefix)) return;
+      if (NothingToSend(typed)) return;
       ComposeChatLine(IsWhisper(typed), TypedBody(typed), rec);
       g_whisperPrefix.clear();
       SendInstruction(rec);

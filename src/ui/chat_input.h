@@ -9,6 +9,9 @@
 
 // A chat record of the own seat: instruction 19, values 0.
 InstrRecord ChatRecord();
+// The chat box text holds nothing to send: it is empty, or nothing but blanks and the
+// whisper prefix.
+bool NothingToSend(const std::string& boxText);
 // The chat box text makes a whisper: a whisper prefix stands and the text holds it
 // (anywhere, case-sensitive).
 bool IsWhisper(const std::string& boxText);

@@ -2,18 +2,120 @@
 #include "ui/table_input.h"
 
 #include "chat/chat.h"
+#include "chat/chat_windows.h"
+#include "net/exit_dialogs.h"
 #include "platform/form.h"
 #include "platform/text.h"
+#include "props/props_component.h"
 #include "results/result_forms.h"
+#include "results/result_windows.h"
+#include "services/hall_window.h"
 #include "services/helpers.h"
 #include "state/link_state.h"
 #include "state/main_form.h"
 #include "state/table_state.h"
+#include "ui/toolbar.h"
+#include "ui/vos_set.h"
 
-void Pic1_KeyDown(Integer&, Integer) {
-  // PENDING: 112 (F1): g_bHidden -1; Information, Talk, VosSet, frmExit, Hero and Score
-  // hidden; g_countDownLen 0; the component's SetKeyDown(112) while active; the main window
-  // and the hall (MinimizeHall) minimised. 27 (Esc): frmExit shown.
+namespace {
+
+constexpr Integer kF1 = 112;
+constexpr Integer kF6 = 117;
+constexpr Integer kEsc = 27;
+// What the prop bank is told when the exit dialog opens.
+constexpr Integer kBankAside = 2;
+
+enum class Card { Unload, Hide };
+enum class ExitDialog { Untouched, Hide, Unload };
+
+// Which of the boss key's steps a handler takes, in their order.
+struct BossKeySteps {
+  Card card;
+  bool phrases;   // the quick phrases hidden
+  bool settings;  // the sound settings hidden
+  ExitDialog exit;
+  bool results;     // the hand board, then the score sheet, hidden
+  bool shortTurns;  // g_countDownLen 0: the time-out play takes the turns
+  bool propsKey;    // F1 to the props component here
+};
+
+constexpr BossKeySteps kWindowSteps{Card::Unload, true,  false, ExitDialog::Untouched,
+                                    false,        false, false};
+constexpr BossKeySteps kTickerSteps{Card::Unload, true, true, ExitDialog::Unload, true, true, true};
+constexpr BossKeySteps kChatSteps{Card::Hide, false, true, ExitDialog::Hide, true, true, false};
+constexpr BossKeySteps kCanvasSteps{Card::Hide, false, true, ExitDialog::Hide, true, true, true};
+
+// A window that was never made is not made to be hidden or unloaded.
+template <typename F>
+void Away(bool unload) {
+  if (!plat::FormRegistry::Instance().IsLoaded<F>()) return;
+  F& window = plat::TheForm<F>();
+  if (unload) {
+    plat::UnloadForm(window);
+  } else {
+    window.Hide();
+  }
+}
+
+void PassToProps(Integer key) {
+  if (PropsActive()) SkipOnFailure([&] { Prop_GameDll->SetKeyDown(key); });
+}
+
+void BossKey(const BossKeySteps& s) {
+  g_bHidden = TRUE16;
+  SkipOnFailure([&] { Away<Information>(s.card == Card::Unload); });
+  SkipOnFailure(HideChatLog);
+  if (s.phrases) SkipOnFailure(HideQuickPhrases);
+  if (s.settings) SkipOnFailure([] { Away<VosSet>(false); });
+  if (s.exit != ExitDialog::Untouched)
+    SkipOnFailure([&] { Away<frmExit>(s.exit == ExitDialog::Unload); });
+  if (s.results) {
+    SkipOnFailure(HideHeroWindow);
+    SkipOnFailure(HideScoreWindow);
+  }
+  // The design draws it as the whole part of a random number below 1: always 0.
+  if (s.shortTurns) g_countDownLen = 0;
+  if (s.propsKey) PassToProps(kF1);
+  SkipOnFailure([] { MainForm().SetWindowState(1); });
+  SkipOnFailure(MinimizeHall);
+}
+
+// The canvas and the small table's picture box: Esc ends the key's handling there.
+bool CanvasKeys(Integer KeyCode, bool tellBank) {
+  if (KeyCode == kEsc) {
+    if (tellBank && PropsActive()) SkipOnFailure([] { Prop_GameDll->setbankstate(kBankAside); });
+    SkipOnFailure(ToggleExitDialog);
+    return false;
+  }
+  if (KeyCode == kF1) BossKey(kCanvasSteps);
+  // The log is opened, never closed, by the pair.
+  if (TakeAltThenC(KeyCode)) SkipOnFailure(ShowChatLog);
+  return true;
+}
+
+}  // namespace
+
+void Form_KeyDown(Integer& KeyCode, Integer) {
+  if (KeyCode >= kF1 && KeyCode <= kF6 && (KeyCode == kF1 || g_bChatFocus == 0))
+    PassToProps(KeyCode);
+  if (KeyCode == kF1) BossKey(kWindowSteps);
+}
+
+void Pic1_KeyDown(Integer& KeyCode, Integer) {
+  CanvasKeys(KeyCode, true);
+}
+
+void Pic2_KeyDown(Integer& KeyCode, Integer) {
+  if (CanvasKeys(KeyCode, false)) SkipOnFailure(FocusChatBox);
+}
+
+void Chat_KeyDown(Integer& KeyCode, Integer) {
+  if (KeyCode >= kF1 && KeyCode <= kF6) PassToProps(KeyCode);
+  if (KeyCode == kF1) BossKey(kChatSteps);
+}
+
+void Sysmsg_KeyDown(Integer, Integer& KeyCode, Integer) {
+  if (KeyCode == kF1) BossKey(kTickerSteps);
 }
 
 void Tou_Click(Integer Index) {

@@ -14,6 +14,25 @@
 #include "ui/hand_input.h"
 #include "ui/kou_buttons.h"
 #include "ui/table_input.h"
+#include "ui/toolbar.h"
+
+namespace {
+
+// A handler of the design's types as the toolkit calls it.
+template <void (*Handler)(Integer&, Integer)>
+void Keys(int& keyCode, int shift) {
+  Integer key = ToInteger(keyCode);
+  Handler(key, ToInteger(shift));
+  keyCode = key;
+}
+
+template <void (*Handler)(Integer, Integer, Integer, Single, Single)>
+void MemberMouse(int index, int button, int shift, double x, double y) {
+  Handler(ToInteger(index), ToInteger(button), ToInteger(shift), static_cast<Single>(x),
+          static_cast<Single>(y));
+}
+
+}  // namespace
 
 void BindLinkEvents(MainFormT& f) {
   f.Winsock1.OnDataArrival = [](long bytesTotal) { Winsock1_DataArrival(bytesTotal); };
@@ -24,6 +43,8 @@ void BindMainFormEvents(MainFormT& f) {
   f.OnLoad = MainForm_Form_Load;
   f.OnResize = Form_Resize;
   f.OnUnload = Form_Unload;
+  f.OnKeyDown = Keys<Form_KeyDown>;
+  f.OnSurfaceKeyDown = Keys<Pic1_KeyDown>;
   f.Pic1.OnMouseMove = [](int button, int shift, double x, double y) {
     Pic1_MouseMove(ToInteger(button), ToInteger(shift), static_cast<Single>(x),
                    static_cast<Single>(y));
@@ -63,11 +84,21 @@ void BindMainFormEvents(MainFormT& f) {
     Tou_MouseMove(ToInteger(index), ToInteger(button), ToInteger(shift), static_cast<Single>(x),
                   static_cast<Single>(y));
   };
+  for (int i = 0; i <= 1; ++i) {
+    f.Sysmsg(i).OnKeyDown = [i](int& keyCode, int shift) {
+      Integer key = ToInteger(keyCode);
+      Sysmsg_KeyDown(ToInteger(i), key, ToInteger(shift));
+      keyCode = key;
+    };
+  }
   f.TimerBong.OnTimer = TimerBong_Timer;
   BindLinkEvents(f);
   f.imgword1.OnClick = imgword1_Click;
   f.imgword2.OnClick = imgword2_Click;
+  f.AnNiu.OnClick = [](int index) { AnNiu_Click(ToInteger(index)); };
+  f.AnNiu.OnMouseMove = MemberMouse<AnNiu_MouseMove>;
   f.Lbchat.OnClick = Lbchat_Click;
+  f.Chat.OnKeyDown = Keys<Chat_KeyDown>;
   f.Chat.OnKeyPress = [](int& keyAscii) {
     Integer key = ToInteger(keyAscii);
     Chat_KeyPress(key);
@@ -80,6 +111,14 @@ void BindMainFormEvents(MainFormT& f) {
   f.Pic2.OnClick = Pic2_Click;
   f.TimerKeepAlive.OnTimer = TimerKeepAlive_Timer;
   f.TimerShuffle.OnTimer = TimerShuffle_Timer;
+  f.ImgClose.OnClick = [](int index) { ImgClose_Click(ToInteger(index)); };
+  f.ImgClose.OnMouseDown = MemberMouse<ImgClose_MouseDown>;
+  f.ImgClose.OnMouseMove = MemberMouse<ImgClose_MouseMove>;
+  f.ImgClose.OnMouseUp = MemberMouse<ImgClose_MouseUp>;
+  f.ImgMin.OnClick = [](int index) { ImgMin_Click(ToInteger(index)); };
+  f.ImgMin.OnMouseDown = MemberMouse<ImgMin_MouseDown>;
+  f.ImgMin.OnMouseMove = MemberMouse<ImgMin_MouseMove>;
+  f.ImgMin.OnMouseUp = MemberMouse<ImgMin_MouseUp>;
 }
 
 void BindQuickPhraseEvents(huifu& w) {

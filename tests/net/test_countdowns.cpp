@@ -153,8 +153,9 @@ TEST_F(Countdowns, TheIdleLimitPressesTheBossKeyOnlyWhileTheWindowIsShown) {
     ArmTurn(0, true);
     P().Advance(1000);
     EXPECT_EQ(g_actState, 3);
+    // The scheduler tells the component, and the canvas's boss key tells it again.
     EXPECT_EQ(std::count(props.calls.begin(), props.calls.end(), "SetKeyDown 112"),
-              timeout >= 3 ? 1 : 0);
+              timeout >= 3 ? 2 : 0);
   }
   EXPECT_EQ(g_idleCount, 3) << "a hidden window's time-out does not count";
 }

@@ -58,7 +58,9 @@ TEST_F(Scheduler, TwoFramesOfOneArrivalAreDispatchedOnTwoTicksBeforeThatTicksCou
   g_turnTicks = 19;
   props.calls.clear();
   P().Advance(50);
-  EXPECT_EQ(props.calls, (std::vector<std::string>{"Rec_MSG 94", "SetKeyDown 112"}));
+  // The idle limit's F1: from the scheduler, then from the canvas's boss key.
+  EXPECT_EQ(props.calls,
+            (std::vector<std::string>{"Rec_MSG 94", "SetKeyDown 112", "SetKeyDown 112"}));
   EXPECT_EQ(g_token(0), 2);
 }
 
