@@ -7,6 +7,7 @@
 #include "chat/chat.h"
 #include "chat/chat_windows.h"
 #include "net/exit_dialogs.h"
+#include "net/hall_link.h"
 #include "net/leave_table.h"
 #include "net/send_frame.h"
 #include "platform/platform.h"
@@ -15,7 +16,6 @@
 #include "results/result_forms.h"
 #include "results/result_windows.h"
 #include "services/dialog_placement.h"
-#include "services/hall_window.h"
 #include "services/helpers.h"
 #include "services/pictures.h"
 #include "state/link_state.h"
@@ -85,9 +85,7 @@ void ToggleChatLog() {
 // table emptied, the hall in front; without the hall there is nothing to go back to.
 void LeaveEndedGame() {
   EmptyTable();
-  if (!FindHallWindow()) plat::Plat().EndProgram("next-hand button: the hall window is gone");
-  MainForm().SetWindowState(1);
-  RestoreHall();
+  ReturnToHall();
 }
 
 void NextHand() {

@@ -80,6 +80,9 @@ def main():
     ap.add_argument("--scenario", required=True)
     ap.add_argument("--expect-hall", action="append", default=[],
                     help="a line the hall must print (substring)")
+    ap.add_argument("--expect-hall-count", action="append", default=[], metavar="TEXT=N",
+                    help="the hall must print at least N lines containing TEXT (a line that "
+                         "start-up prints too, such as the hall's restore, is then told apart)")
     ap.add_argument("--order", action="append", default=[],
                     help="TRIGGER=>MSG: when a hall line contains TRIGGER (or, for @MS, MS "
                          "milliseconds after the hall started), post MSG to the client")
@@ -240,6 +243,11 @@ def main():
         for want in args.expect_hall:
             if not any(want in l for l in hall_lines):
                 failures.append(f"the hall never printed {want!r}")
+        for pair in args.expect_hall_count:
+            text, count = pair.rsplit("=", 1)
+            seen = sum(text in l for l in hall_lines)
+            if seen < int(count):
+                failures.append(f"the hall printed {text!r} {seen} times, not {count}")
         for name in args.expect_shot:
             path = os.path.join(shots, name + ".png")
             # The client saves a shot from its event loop, after the server sent for it.
