@@ -4,6 +4,7 @@
 
 #include "chat/chat.h"
 #include "chat/chat_windows.h"
+#include "chat/speak_box.h"
 #include "net/recv_frame.h"
 #include "net/rings.h"
 #include "platform/text.h"
@@ -270,6 +271,47 @@ TEST_F(VoicePhrase, MinimisedWindowStillLogsAndTicks) {
   Receive(FromLeft());
   EXPECT_EQ(Ticker(), std::vector<std::string>{"0:p"});
   EXPECT_EQ(g_chatFlash, 8);
+}
+
+// Bubbles come from phrase frames only, during a hand, for a number the receiver's own lists
+// hold; the text is the receiver's phrase, the own echo included.
+TEST_F(ReceiveFrame, PhraseFramesRaiseTheReceiversBubbleDuringAHand) {
+  custom(0).seat = 2;
+  g_quickPhrases(0) = {"大家好", "快点吧"};
+  g_quickPhrases(1) = {"再见！"};
+  struct Case {
+    const char* what;
+    Integer speakBox;
+    int seatBit;
+    Integer list, number;
+    Integer seat;  // the bubble expected, by relative seat, or -1
+    const char* phrase;
+  };
+  const Case cases[] = {
+      {"before the first hand", 0, 8, 0, 1, -1, ""},
+      {"text phrase", -1, 8, 0, 2, 2, "快点吧"},
+      {"voice phrase", -1, 1, 1, 1, 1, "再见！"},
+      {"own echo", -1, 2, 0, 1, 0, "大家好"},
+      {"number beyond the list", -1, 4, 0, 3, -1, ""},
+      {"number 0", -1, 4, 0, 0, -1, ""},
+      {"typed line", -1, 4, 5, 1, -1, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (Integer s = 0; s <= 3; ++s)
+      if (frmSpeakBox* box = FindSpeakBox(s)) box->labPhrase.SetCaption("");
+    g_bSpeakBox = c.speakBox;
+    Receive(Frame(INS_CHAT)
+                .Seat(c.seatBit)
+                .Value(0, c.list)
+                .Value(3, c.number)
+                .Text(kBodyOffset, "line"));
+    for (Integer s = 0; s <= 3; ++s) {
+      const frmSpeakBox* box = FindSpeakBox(s);
+      EXPECT_EQ(box == nullptr ? "" : box->labPhrase.Caption(), s == c.seat ? c.phrase : "")
+          << "seat " << s;
+    }
+  }
 }
 
 }  // namespace

@@ -184,10 +184,13 @@ std::optional<Aim> AimAt(std::string_view command, QWidget& main, QPoint at) {
     QWidget* w = *it;
     // A tip shows over everything and takes no pointer.
     if (w->windowType() == Qt::ToolTip || w->windowHandle() == nullptr) continue;
-    if (w->geometry().contains(origin + at)) {
-      aim = {w, origin + at - w->geometry().topLeft()};
-      break;
-    }
+    if (!w->geometry().contains(origin + at)) continue;
+    // A shaped window (a speech bubble) takes the pointer only inside its shape, as the
+    // window system hands it over; around it the pointer reaches what lies below.
+    const QPoint local = origin + at - w->geometry().topLeft();
+    if (!w->mask().isEmpty() && !w->mask().contains(local)) continue;
+    aim = {w, local};
+    break;
   }
   QWidget* modal = QApplication::activeModalWidget();
   if (modal != nullptr && modal != aim.window && !modal->isAncestorOf(aim.window)) {
