@@ -18,12 +18,12 @@ constexpr plat::Colour kText = plat::RgbColour(0x3A, 0x24, 0x10);
 constexpr plat::Colour kRed = plat::RgbColour(255, 0, 0);
 
 // A list of the sheet holds the 30-hyphen rule line with room for its scroll bar, and the
-// four fit the reduced table window. A won hand's sheet runs to 28 lines, its totals and
-// final line last: the lists show them all without scrolling.
+// four fit the reduced table window. A won hand's sheet runs to 30 lines (a capped win
+// adds two), its totals and final line last: the lists show them all without scrolling.
 constexpr double kSheetWidth = 170;
 constexpr double kSheetStep = 176;
 constexpr double kSheetTop = 82;
-constexpr double kSheetHeight = 428;
+constexpr double kSheetHeight = 484;
 constexpr double kFinalTop = kSheetTop + kSheetHeight + 6;
 constexpr double kFinalHeight = 36;
 constexpr double kListFontSize = 9;
@@ -47,7 +47,9 @@ void Borderless(plat::Form& form, const std::string& caption, const char* pictur
   form.Move(0, 0, Scaled(width) * plat::kTwipsPerPixel, Scaled(height) * plat::kTwipsPerPixel);
   plat::Picture background = plat::Plat().NamedPicture(picture);
   if (!background) return;
-  if (g_scaleX == 1.0f) {
+  // The art is drawn for one size of its window; a window of another size (a reduced
+  // table, a taller sheet) has it stretched over its whole area.
+  if (background->Width() == Scaled(width) && background->Height() == Scaled(height)) {
     form.SetPicture(std::move(background));
   } else {
     form.PaintPicture(background, 0, 0, Scaled(width), Scaled(height), 0, 0, background->Width(),
