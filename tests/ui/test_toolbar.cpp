@@ -20,8 +20,6 @@
 
 namespace {
 
-constexpr double kTw = plat::kTwipsPerPixel;
-
 class ToolbarTest : public WindowTest {
  protected:
   void Button(int i) { P().ClickControl(MainForm().AnNiu(i)); }
