@@ -270,7 +270,9 @@ class WebBrowser : public Control {
  public:
   WebBrowser(Form& form, Container* parent, std::string name);
   // Asks the backend to show the page; it raises DocumentComplete or NavigateError later,
-  // through the loop.
+  // through the loop. The error's status is the server's HTTP status, a negative network
+  // error when no server answered, or 0 when nothing was asked of the network (an address
+  // other than http or https, no engine).
   void Navigate(const std::string& url);
   const std::string& LocationURL() const { return url_; }
   std::function<void(const std::string& url)> OnDocumentComplete;

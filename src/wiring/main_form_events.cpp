@@ -15,6 +15,7 @@
 #include "ui/kou_buttons.h"
 #include "ui/table_input.h"
 #include "ui/toolbar.h"
+#include "ui/web_panels.h"
 
 namespace {
 
@@ -119,6 +120,9 @@ void BindMainFormEvents(MainFormT& f) {
   f.ImgMin.OnMouseDown = MemberMouse<ImgMin_MouseDown>;
   f.ImgMin.OnMouseMove = MemberMouse<ImgMin_MouseMove>;
   f.ImgMin.OnMouseUp = MemberMouse<ImgMin_MouseUp>;
+  f.WebBrowser1.OnDocumentComplete = WebBrowser1_DocumentComplete;
+  f.WebBrowser1.OnNavigateError = WebBrowser1_NavigateError;
+  f.WebBrowser2.OnNavigateError = WebBrowser2_NavigateError;
 }
 
 void BindQuickPhraseEvents(huifu& w) {

@@ -274,33 +274,6 @@ TEST_F(QtTest, ListBoxFollowsTheModelAndReportsTheUsersChoice) {
   EXPECT_TRUE(list->isHidden());
 }
 
-TEST_F(QtTest, WebPanelShowsTheAddressAndCompletesThroughTheLoop) {
-  class Notice : public plat::Form {
-   public:
-    Notice() : plat::Form("Notice") {
-      Move(0, 0, 300 * kTw, 200 * kTw);
-      web = &Add<plat::WebBrowser>("Web");
-      web->Move(0, 0, 300 * kTw, 200 * kTw);
-      web->OnDocumentComplete = [this](const std::string& url) { completed.push_back(url); };
-    }
-    plat::WebBrowser* web;
-    std::vector<std::string> completed;
-  };
-  Notice& f = plat::TheForm<Notice>();
-  f.Show();
-  f.web->Navigate("http://example.invalid/notice.htm");
-  auto* panel = dynamic_cast<QLabel*>(ViewOf(f).NativeWidget(*f.web));
-  ASSERT_NE(panel, nullptr);
-  EXPECT_EQ(panel->text(), QString("http://example.invalid/notice.htm"));
-  EXPECT_TRUE(f.completed.empty()) << "not inside Navigate";
-  P().Pump(5);
-  EXPECT_EQ(f.completed, std::vector<std::string>{"http://example.invalid/notice.htm"});
-
-  f.web->Navigate("http://example.invalid/gone.htm");
-  plat::UnloadForm(f);
-  P().Pump(5);  // the event finds no panel; ASan reports a touch of the old one
-}
-
 TEST_F(QtTest, WindowFollowsTheFormAndTheUsersMinimiseReachesTheModel) {
   class Dialog : public plat::Form {
    public:

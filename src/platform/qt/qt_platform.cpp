@@ -20,6 +20,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 
 #include "platform/failure.h"
 #include "platform/form.h"
@@ -30,6 +31,8 @@
 #include "platform/qt/qt_socket.h"
 #include "platform/qt/qt_test_control.h"
 #include "platform/qt/qt_view.h"
+#include "platform/qt/qt_web_engine.h"
+#include "platform/qt/qt_web_module.h"
 #include "platform/system.h"
 
 namespace plat {
@@ -40,7 +43,8 @@ struct QtPlatform::LinkBinding {
   std::unique_ptr<QSocketNotifier> notifier;
 };
 
-QtPlatform::QtPlatform(std::vector<std::string> args) : args_(std::move(args)) {
+QtPlatform::QtPlatform(std::vector<std::string> args)
+    : args_(std::move(args)), web_(std::make_unique<WebEngineLoader>()) {
   clock_.start();
   counters::OpenFromEnvironment();
   scheduler_.setSingleShot(true);
@@ -197,22 +201,59 @@ std::unique_ptr<FormView> QtPlatform::CreateView(Form& f) {
   return std::make_unique<QtFormView>(f);
 }
 
-void QtPlatform::Navigate(WebBrowser& panel, const std::string& url) {
-  // The panel already shows the address (it changed with Navigate); with no page to load,
-  // the document is complete at once, through the loop like any other event.
-  Form* form = &panel.OwnerForm();
-  std::string name = panel.Name();
-  int index = panel.Index();
-  Loop().Post(Now(), [form, name, index, url] {
-    // The panel, or its form, may be gone by now.
+namespace {
+
+// A panel's event, through the loop like any other: the panel, or its form, may be gone by
+// the time it is due, and the platform too when the page outlives a test's.
+void PostPanelEvent(Form* form, const std::string& name, int index,
+                    std::function<void(WebBrowser&)> raise) {
+  Platform* p = InstalledPlatform();
+  if (p == nullptr) return;
+  p->Loop().Post(p->Now(), [form, name, index, raise = std::move(raise)] {
     for (Form* f : FormRegistry::Instance().Forms()) {
       if (f != form) continue;
       Control* c = f->FindControl(name, index);
-      if (c && c->Kind() == ControlKind::WebBrowser) {
-        static_cast<WebBrowser*>(c)->RaiseDocumentComplete(url);
-      }
+      if (c && c->Kind() == ControlKind::WebBrowser) raise(static_cast<WebBrowser&>(*c));
     }
   });
+}
+
+}  // namespace
+
+void QtPlatform::Navigate(WebBrowser& panel, const std::string& url) {
+  Form* form = &panel.OwnerForm();
+  const std::string name = panel.Name();
+  const int index = panel.Index();
+  WebPageEvents events;
+  events.loaded = [form, name, index](const std::string& page) {
+    PostPanelEvent(form, name, index, [page](WebBrowser& w) { w.RaiseDocumentComplete(page); });
+  };
+  events.failed = [form, name, index](const std::string& page, int status) {
+    PostPanelEvent(form, name, index,
+                   [page, status](WebBrowser& w) { w.RaiseNavigateError(page, status); });
+  };
+  // Anything but a web address, a panel without a window or an engine that cannot start
+  // loads nothing and fails as a page that cannot be reached would.
+  auto* view = dynamic_cast<QtFormView*>(form->View());
+  WebEngine* engine = nullptr;
+  if (view != nullptr && IsWebPageUrl(QUrl(QString::fromStdString(url)))) engine = web_->Engine();
+  WebPage* page = nullptr;
+  if (engine != nullptr) {
+    page = view->WebPageOf(panel, [&](QWidget& host) { return engine->CreatePage(host, events); });
+  }
+  if (page == nullptr) {
+    events.failed(url, kWebStatusNoRequest);
+    return;
+  }
+  page->Load(url);
+}
+
+void QtPlatform::UseWebModule(const std::string& path) {
+  web_ = std::make_unique<WebEngineLoader>(path);
+}
+
+bool QtPlatform::WebEngineLoaded() const {
+  return web_->Loaded();
 }
 
 void QtPlatform::OpenUrl(const std::string& url) {

@@ -22,6 +22,7 @@
 namespace plat {
 
 class QtTestControl;
+class WebEngineLoader;
 
 class QtPlatform : public Platform {
  public:
@@ -37,6 +38,10 @@ class QtPlatform : public Platform {
   // Pictures that the resources do not hold (tests, until the resources exist). The key is
   // "<type>/<id>" for ResourcePicture and "window/<name>" for NamedPicture.
   void AddPicture(const std::string& key, QImage image);
+  // The web engine module at another path (tests: one that is missing), and whether the
+  // engine has been loaded.
+  void UseWebModule(const std::string& path);
+  bool WebEngineLoaded() const;
 
   Ms Now() const override { return clock_.elapsed(); }
   ClockTime TimeOfDay() const override;
@@ -90,6 +95,7 @@ class QtPlatform : public Platform {
   std::map<Form*, std::unique_ptr<LinkBinding>> links_;
   LinkEndpoint ownLink_;  // for Send and Post before any form has bound a caption
   std::unique_ptr<QtTestControl> testControl_;  // only when TARMJ_TEST_CONTROL is set
+  std::unique_ptr<WebEngineLoader> web_;        // loads the engine at the first page
 };
 
 }  // namespace plat

@@ -7,7 +7,6 @@
 #include <QHelpEvent>
 #include <QIcon>
 #include <QKeyEvent>
-#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMouseEvent>
@@ -30,6 +29,7 @@
 #include "platform/qt/qt_guard.h"
 #include "platform/qt/qt_picture.h"
 #include "platform/qt/qt_render.h"
+#include "platform/qt/qt_web_module.h"
 
 namespace plat {
 
@@ -425,19 +425,16 @@ class TextBoxWidget : public QLineEdit, public NativeLink {
   }
 };
 
-class WebPanelWidget : public QLabel, public NativeLink {
+// A web panel: white until the engine's view of its first page fills it.
+class WebPanelWidget : public QWidget, public NativeLink {
  public:
-  explicit WebPanelWidget(QWidget* parent) : QLabel(parent) {
-    // No browser engine: the panel shows where it would have gone.
-    setFrameShape(QFrame::Box);
-    setAlignment(Qt::AlignCenter);
-    setWordWrap(true);
+  explicit WebPanelWidget(QWidget* parent) : QWidget(parent) {
     setAutoFillBackground(true);
     QPalette pal = palette();
     pal.setColor(QPalette::Window, Qt::white);
-    pal.setColor(QPalette::WindowText, Qt::darkGray);
     setPalette(pal);
   }
+  WebPage* page = nullptr;  // a child widget: it goes with the panel
 };
 
 // ---------------------------------------------------------------- QtFormView
@@ -461,6 +458,18 @@ QWidget* QtFormView::Window() const {
 QWidget* QtFormView::NativeWidget(const Control& c) const {
   auto it = natives_.find(&c);
   return it == natives_.end() ? nullptr : it->second.widget;
+}
+
+WebPage* QtFormView::WebPageOf(WebBrowser& panel,
+                               const std::function<WebPage*(QWidget& host)>& create) {
+  Native* n = EnsureNative(panel);
+  if (n == nullptr) return nullptr;
+  auto& host = static_cast<WebPanelWidget&>(*n->widget);
+  if (host.page == nullptr) {
+    host.page = create(host);
+    SyncNative(panel, *n);
+  }
+  return host.page;
 }
 
 void QtFormView::Invalidate(const RectPx& area) {
@@ -584,14 +593,6 @@ void QtFormView::SyncNative(Control& c, Native& n) {
       }
       SetColours(le, box.ForeColor(), box.BackColor());
       SetFont(le, box.GetFont());
-      break;
-    }
-    case ControlKind::WebBrowser: {
-      auto& web = static_cast<WebBrowser&>(c);
-      auto& label = static_cast<WebPanelWidget&>(w);
-      const QString url =
-          QString::fromStdString(web.LocationURL().empty() ? "about:blank" : web.LocationURL());
-      if (label.text() != url) label.setText(url);
       break;
     }
     default:

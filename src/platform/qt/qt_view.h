@@ -5,6 +5,7 @@
 
 #include <QPoint>
 #include <deque>
+#include <functional>
 #include <optional>
 #include <unordered_map>
 #include <vector>
@@ -20,6 +21,7 @@ namespace plat {
 class FormWindow;
 class ListBoxWidget;
 class TextBoxWidget;
+class WebPage;
 struct NativeLink;
 
 class QtFormView : public FormView {
@@ -41,6 +43,9 @@ class QtFormView : public FormView {
   // other controls).
   QWidget* Window() const;
   QWidget* NativeWidget(const Control& c) const;
+  // The engine's page in a web panel, made by `create` inside the panel's widget the first
+  // time (the widget made first if the window has not shown yet); nullptr when none can be.
+  WebPage* WebPageOf(WebBrowser& panel, const std::function<WebPage*(QWidget& host)>& create);
 
  private:
   friend class FormWindow;

@@ -1,0 +1,54 @@
+// Loading the web engine module.
+#include "platform/qt/qt_web_engine.h"
+
+#include <dlfcn.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <sstream>
+
+#include "platform/qt/qt_web_module.h"
+#include "platform/system.h"
+
+namespace plat {
+
+namespace {
+
+// Switches are written with one dash or two, and may carry a value.
+bool HasNoSandboxSwitch(const char* flags) {
+  std::istringstream words(flags);
+  std::string word;
+  while (words >> word) {
+    const std::size_t dashes = word.rfind("--", 0) == 0 ? 2 : word.rfind('-', 0) == 0 ? 1 : 0;
+    if (dashes == 0) continue;
+    const std::string name = word.substr(dashes, word.find('=') - dashes);
+    if (name == "no-sandbox") return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+bool WebEngineWouldEndTheProgram() {
+  if (getuid() != 0 && geteuid() != 0) return false;
+  if (std::getenv("QTWEBENGINE_DISABLE_SANDBOX") != nullptr) return false;
+  const char* flags = std::getenv("QTWEBENGINE_CHROMIUM_FLAGS");
+  return flags == nullptr || !HasNoSandboxSwitch(flags);
+}
+
+WebEngineLoader::WebEngineLoader(std::string modulePath) : path_(std::move(modulePath)) {
+  if (path_.empty()) path_ = ExecutableFolder() + "/" + kWebModuleFile;
+}
+
+WebEngine* WebEngineLoader::Engine() {
+  if (engine_ != nullptr) return engine_;
+  if (failed_ || WebEngineWouldEndTheProgram()) return nullptr;
+  // Never closed: the engine's libraries keep threads and exit handlers of their own.
+  void* module = dlopen(path_.c_str(), RTLD_NOW | RTLD_LOCAL);
+  auto entry = module ? reinterpret_cast<WebEngineEntry>(dlsym(module, kWebEngineEntry)) : nullptr;
+  engine_ = entry ? entry() : nullptr;
+  failed_ = engine_ == nullptr;
+  return engine_;
+}
+
+}  // namespace plat
