@@ -20,6 +20,7 @@
 #include "state/table_state.h"
 #include "table/table_reset.h"
 #include "ui/answer_steps.h"
+#include "ui/hover_input.h"
 #include "ui/table_input.h"
 #include "ui/vos_set.h"
 
@@ -28,7 +29,6 @@ namespace {
 // How far a tile rises under the pointer, in canvas pixels at both scales.
 constexpr double kRaise = 10;
 constexpr int kPassButton = 4;
-constexpr long kBankNormalGif = 450;
 // The extra tiles revealed after a win, laid in a row left to right (design pixels).
 constexpr double kRevealLeft = 400;
 constexpr double kRevealStep = 45;

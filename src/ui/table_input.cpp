@@ -11,6 +11,7 @@
 #include "results/result_windows.h"
 #include "services/hall_window.h"
 #include "services/helpers.h"
+#include "services/text_numbers.h"
 #include "state/link_state.h"
 #include "state/main_form.h"
 #include "state/table_state.h"
@@ -18,6 +19,42 @@
 #include "ui/vos_set.h"
 
 namespace {
+
+// Where the card stands below the canvas's top, as a share of the canvas's height: the
+// own card lower down, beside the own hand; higher on the small table, whose hand sits
+// higher too.
+constexpr double kOwnCardDrop = 0.42;
+constexpr double kOwnCardDropSmall = 0.3;
+constexpr double kOtherCardDrop = 0.11;
+
+// The card beside relative seat i, in twips on the screen: the left player's at the
+// canvas's left edge, the opposite player's a third across, the right player's two thirds.
+void PlaceCard(Information& card, Integer i) {
+  const MainFormT& f = MainForm();
+  const double canvasLeft = f.Pic1.Left() + f.Left();
+  const double canvasTop = f.Pic1.Top() + f.Top();
+  if (i == 0) {
+    const double drop = g_scaleX < 1.0f ? kOwnCardDropSmall : kOwnCardDrop;
+    card.Move(canvasLeft, canvasTop + drop * f.Pic1.Height(), card.Width(), card.Height());
+    return;
+  }
+  const Long across = IntDiv(RoundToLong((i - 1) * f.Pic1.Width()), 3);
+  card.Move(canvasLeft + across, canvasTop + kOtherCardDrop * f.Pic1.Height(), card.Width(),
+            card.Height());
+}
+
+// The values as text in the card's labels, which clip whatever does not fit.
+void FillCard(Information& card, const PlayerDetail& d) {
+  card.Inf(0).SetCaption(d.username);
+  card.Inf(1).SetCaption(d.sex != 0 ? "男" : "女");
+  card.Inf(2).SetCaption(d.location);
+  card.Inf(3).SetCaption(NumberText(d.score));
+  card.Inf(4).SetCaption(NumberText(d.credit));
+  card.Inf(5).SetCaption(NumberText(d.loginCount));
+  card.Inf(6).SetCaption(NumberText(d.dropCount));
+  card.Inf(7).SetCaption(NumberText(d.winCount));
+  card.Inf(8).SetCaption(NumberText(d.loseCount));
+}
 
 constexpr Integer kF1 = 112;
 constexpr Integer kF6 = 117;
@@ -132,8 +169,18 @@ void Tou_Click(Integer Index) {
   SkipOnFailure(FocusChatBox);
 }
 
-void Tou_MouseMove(Integer, Integer, Integer, Single, Single) {
-  // PENDING: the player card of the seat from Detail(Index).
+void Tou_MouseMove(Integer Index, Integer, Integer, Single, Single) {
+  // The props component asks with a seat number of its own making: only 0..3 are seats.
+  if (Index < 0 || Index > 3) return;
+  // A card on show stays until the canvas or the boss key hides it.
+  plat::FormRegistry& forms = plat::FormRegistry::Instance();
+  if (forms.IsLoaded<Information>() && plat::TheForm<Information>().Visible()) return;
+  const PlayerDetail& d = Detail(Index);
+  if (d.username.empty()) return;
+  Information& card = plat::TheForm<Information>();
+  SkipOnFailure([&] { PlaceCard(card, Index); });
+  FillCard(card, d);
+  card.Show();
 }
 
 void HidePlayerCard() {

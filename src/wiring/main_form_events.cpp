@@ -12,6 +12,7 @@
 #include "ui/chat_input.h"
 #include "ui/claim_buttons.h"
 #include "ui/hand_input.h"
+#include "ui/hover_input.h"
 #include "ui/kou_buttons.h"
 #include "ui/table_input.h"
 #include "ui/toolbar.h"
@@ -31,6 +32,12 @@ template <void (*Handler)(Integer, Integer, Integer, Single, Single)>
 void MemberMouse(int index, int button, int shift, double x, double y) {
   Handler(ToInteger(index), ToInteger(button), ToInteger(shift), static_cast<Single>(x),
           static_cast<Single>(y));
+}
+
+// A pointer handler of the design's signature on a single control.
+template <void (*Handler)(Integer, Integer, Single, Single)>
+void Mouse(int button, int shift, double x, double y) {
+  Handler(ToInteger(button), ToInteger(shift), static_cast<Single>(x), static_cast<Single>(y));
 }
 
 }  // namespace
@@ -81,10 +88,10 @@ void BindMainFormEvents(MainFormT& f) {
                       static_cast<Single>(y));
   };
   f.Tou.OnClick = [](int index) { Tou_Click(ToInteger(index)); };
-  f.Tou.OnMouseMove = [](int index, int button, int shift, double x, double y) {
-    Tou_MouseMove(ToInteger(index), ToInteger(button), ToInteger(shift), static_cast<Single>(x),
-                  static_cast<Single>(y));
-  };
+  f.Tou.OnMouseMove = MemberMouse<Tou_MouseMove>;
+  f.Nid.OnMouseMove = MemberMouse<Nid_MouseMove>;
+  f.Cash.OnMouseMove = MemberMouse<Cash_MouseMove>;
+  f.Level.OnMouseMove = MemberMouse<Level_MouseMove>;
   for (int i = 0; i <= 1; ++i) {
     f.Sysmsg(i).OnKeyDown = [i](int& keyCode, int shift) {
       Integer key = ToInteger(keyCode);
@@ -94,6 +101,12 @@ void BindMainFormEvents(MainFormT& f) {
   }
   f.TimerBong.OnTimer = TimerBong_Timer;
   BindLinkEvents(f);
+  f.imgLocation.OnMouseMove = Mouse<imgLocation_MouseMove>;
+  f.Bank.OnMouseMove = Mouse<Bank_MouseMove>;
+  f.imgBeishu.OnMouseMove = Mouse<imgBeishu_MouseMove>;
+  f.lblDifen.OnMouseMove = Mouse<lblDifen_MouseMove>;
+  f.Imgwealth.OnMouseMove = Mouse<Imgwealth_MouseMove>;
+  f.lbwealth.OnMouseMove = Mouse<lbwealth_MouseMove>;
   f.imgword1.OnClick = imgword1_Click;
   f.imgword2.OnClick = imgword2_Click;
   f.AnNiu.OnClick = [](int index) { AnNiu_Click(ToInteger(index)); };
