@@ -104,6 +104,7 @@ void Form::Activate() {
 
 void Form::StartSystemMove() {
   ++systemMoves_;
+  pointer_.ReleaseCapture();
   if (view_) view_->StartSystemMove();
 }
 

@@ -90,6 +90,8 @@ constexpr int kKeyF1 = 112;  // F1..F12 are 112..123
 
 // Mouse pointers.
 constexpr int kPointerDefault = 0;
-constexpr int kPointerCustom = 99;  // the pointing hand
+constexpr int kPointerArrow = 1;
+constexpr int kPointerSizeAll = 15;  // the four-arrow move pointer
+constexpr int kPointerCustom = 99;   // the pointing hand
 
 }  // namespace plat

@@ -39,6 +39,12 @@ class PointerInput {
   // tip are shown there.
   Control* Under(double xPx, double yPx) const;
   Control* Captured() const { return captured_; }
+  // The window system has taken the pointer (a system move): the release that would end the
+  // capture never comes here, and the moves after it belong to what lies under the pointer.
+  void ReleaseCapture() {
+    captured_ = nullptr;
+    pressed_ = nullptr;
+  }
 
   // The control is going away: nothing of the pointer may reach it (or what it holds) again.
   void Forget(const Control& c);

@@ -17,6 +17,7 @@
 #include "ui/table_input.h"
 #include "ui/toolbar.h"
 #include "ui/web_panels.h"
+#include "ui/window_frame_input.h"
 
 namespace {
 
@@ -53,6 +54,7 @@ void BindMainFormEvents(MainFormT& f) {
   f.OnUnload = Form_Unload;
   f.OnKeyDown = Keys<Form_KeyDown>;
   f.OnSurfaceKeyDown = Keys<Pic1_KeyDown>;
+  f.OnMouseMove = Mouse<Form_MouseMove>;
   f.Pic1.OnMouseMove = [](int button, int shift, double x, double y) {
     Pic1_MouseMove(ToInteger(button), ToInteger(shift), static_cast<Single>(x),
                    static_cast<Single>(y));
@@ -136,6 +138,8 @@ void BindMainFormEvents(MainFormT& f) {
   f.WebBrowser1.OnDocumentComplete = WebBrowser1_DocumentComplete;
   f.WebBrowser1.OnNavigateError = WebBrowser1_NavigateError;
   f.WebBrowser2.OnNavigateError = WebBrowser2_NavigateError;
+  f.LbMove.OnMouseDown = Mouse<LbMove_MouseDown>;
+  f.LbMove.OnMouseMove = Mouse<LbMove_MouseMove>;
 }
 
 void BindQuickPhraseEvents(huifu& w) {

@@ -104,6 +104,21 @@ TEST_F(QtTest, PointerShowsTheHandAndTheTipOfTheControlUnderIt) {
   EXPECT_EQ(w->cursor().shape(), Qt::ArrowCursor);
 }
 
+TEST_F(QtTest, PointerShowsTheMoveArrowsFromThePressThatStartsADragAndThenTheArrow) {
+  Board& f = plat::TheForm<Board>();
+  f.a->OnMouseDown = [&](int, int, double, double) { f.a->SetMousePointer(plat::kPointerSizeAll); };
+  f.Show();
+  QWidget* w = WindowOf(f);
+  SendMouse(w, QEvent::MouseMove, {20, 20}, Qt::NoButton, Qt::NoButton);
+  EXPECT_EQ(w->cursor().shape(), Qt::ArrowCursor);
+  SendMouse(w, QEvent::MouseButtonPress, {20, 20}, Qt::LeftButton, Qt::LeftButton);
+  EXPECT_EQ(w->cursor().shape(), Qt::SizeAllCursor) << "at the press, before any move";
+  SendMouse(w, QEvent::MouseButtonRelease, {20, 20}, Qt::LeftButton, Qt::NoButton);
+  f.a->SetMousePointer(plat::kPointerArrow);
+  SendMouse(w, QEvent::MouseMove, {21, 20}, Qt::NoButton, Qt::NoButton);
+  EXPECT_EQ(w->cursor().shape(), Qt::ArrowCursor);
+}
+
 TEST_F(QtTest, DoubleClickRaisesDblClickInsteadOfTheSecondPressAndClick) {
   Board& f = plat::TheForm<Board>();
   f.Show();

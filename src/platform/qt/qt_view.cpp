@@ -47,6 +47,19 @@ const QCursor& HandCursor() {
   return cursor;
 }
 
+// The cursor of a control's MousePointer: the hand, the four-arrow move pointer, or the
+// arrow (the default and every pointer the program does not use).
+QCursor CursorFor(int pointer) {
+  switch (pointer) {
+    case kPointerCustom:
+      return HandCursor();
+    case kPointerSizeAll:
+      return QCursor(Qt::SizeAllCursor);
+    default:
+      return QCursor(Qt::ArrowCursor);
+  }
+}
+
 // Runs a handler of the program from a Qt event, then lets go of what it unloaded.
 void RunInput(const std::function<void()>& fn) {
   Guarded(fn);
@@ -527,10 +540,10 @@ void QtFormView::SyncNative(Control& c, Native& n) {
   w.setEnabled(c.Enabled());
   const QString tip = QString::fromStdString(c.ToolTipText());
   if (w.toolTip() != tip) w.setToolTip(tip);
-  if (c.MousePointer() == kPointerCustom) {
-    w.setCursor(HandCursor());
-  } else {
+  if (c.MousePointer() == kPointerDefault) {
     w.unsetCursor();
+  } else {
+    w.setCursor(CursorFor(c.MousePointer()));
   }
 
   switch (c.Kind()) {
@@ -780,6 +793,8 @@ void QtFormView::MousePressed(QMouseEvent& e) {
   if (e.flags() & Qt::MouseEventCreatedDoubleClick) return;
   form_.Pointer().Press(e.position().x(), e.position().y(), ButtonFor(e.button()),
                         ButtonsFor(e.buttons()), ShiftBitsFor(e.modifiers()));
+  // The handler may have given the control another pointer for what the press starts.
+  ShowPointerAt(e.position().x(), e.position().y());
 }
 
 void QtFormView::MouseDoubleClicked(QMouseEvent& e) {
@@ -796,10 +811,15 @@ void QtFormView::MouseMoved(QMouseEvent& e) {
   const double x = e.position().x();
   const double y = e.position().y();
   form_.Pointer().Move(x, y, ButtonsFor(e.buttons()), ShiftBitsFor(e.modifiers()));
-  const bool hand = form_.Pointer().Under(x, y)->MousePointer() == kPointerCustom;
-  if (hand != (window_->cursor().shape() == HandCursor().shape())) {
-    window_->setCursor(hand ? HandCursor() : QCursor(Qt::ArrowCursor));
-  }
+  ShowPointerAt(x, y);
+}
+
+void QtFormView::ShowPointerAt(double x, double y) {
+  int pointer = form_.Pointer().Under(x, y)->MousePointer();
+  if (pointer != kPointerCustom && pointer != kPointerSizeAll) pointer = kPointerDefault;
+  if (pointer == appliedPointer_) return;
+  appliedPointer_ = pointer;
+  window_->setCursor(CursorFor(pointer));
 }
 
 bool QtFormView::ToolTipAt(QPoint pos, QPoint globalPos) {

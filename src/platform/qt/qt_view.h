@@ -61,6 +61,7 @@ class QtFormView : public FormView {
   void MouseDoubleClicked(QMouseEvent& e);
   void MouseReleased(QMouseEvent& e);
   void MouseMoved(QMouseEvent& e);
+  void ShowPointerAt(double x, double y);
   bool ToolTipAt(QPoint pos, QPoint globalPos);
   void KeyDown(QKeyEvent& e);
   void KeyUp(QKeyEvent& e);
@@ -86,6 +87,7 @@ class QtFormView : public FormView {
   int appliedFlags_ = -1;
   int appliedOpacity_ = 255;
   std::optional<Region> appliedShape_;
+  int appliedPointer_ = kPointerDefault;  // the window's cursor, as a control's MousePointer
   const PictureData* appliedIcon_ = nullptr;
   bool shownOnce_ = false;         // native widgets exist from the window's first show on
   std::vector<Control*> pending_;  // until then, those to make, in the order asked for
