@@ -147,6 +147,12 @@ class Engine final : public WebEngine {
   // cache or history outlive the run. A download is cancelled before it starts.
   QWebEngineProfile* Profile() {
     if (profile_ == nullptr) {
+      // Pages are drawn in software, before the engine starts with the first profile: a
+      // panel of 82 x 80 pixels needs no GPU, the engine's GPU thread would bring the
+      // graphics driver into the client's process, and with it a page loading while the
+      // table animated its hand start never finished (X11 with Mesa).
+      qputenv("QTWEBENGINE_CHROMIUM_FLAGS",
+              qgetenv("QTWEBENGINE_CHROMIUM_FLAGS") + " --disable-gpu");
       profile_ = new QWebEngineProfile(QCoreApplication::instance());
       QObject::connect(profile_, &QWebEngineProfile::downloadRequested, profile_,
                        [](QWebEngineDownloadRequest* download) { download->cancel(); });
