@@ -7,6 +7,11 @@ The client is started with its test control channel (TARMJ_TEST_CONTROL) at a pa
 server's `control` statements send to, and saves its shots into --shots
 (TARMJ_TEST_SHOTS); the hall passes its environment on to the client.
 
+With --web-page a web server on the loopback (tools/server/page_server.py) serves a page of
+one colour, and its port takes the place of @WEB_PORT@ in the scenario before the stand-in
+server reads it; run as root, the client then gets QTWEBENGINE_DISABLE_SANDBOX=1, without
+which the web engine refuses to start as root.
+
 The case passes when the server met every expectation of its scenario, the hall saw
 every expected line, every expected shot was saved at the screen's size, and the client
 is still running (or has ended, with --client-ends).
@@ -23,8 +28,10 @@ import socket
 import subprocess
 import sys
 import tempfile
+import struct
 import threading
 import time
+import zlib
 
 
 def free_port():
@@ -58,6 +65,46 @@ def png_size(path):
     if len(head) < 24 or head[:8] != b"\x89PNG\r\n\x1a\n" or head[12:16] != b"IHDR":
         return None
     return int.from_bytes(head[16:20], "big"), int.from_bytes(head[20:24], "big")
+
+
+def png_pixel(path, x, y):
+    """The (r, g, b) of a pixel of an 8-bit RGB or RGBA PNG as Qt saves one."""
+    with open(path, "rb") as f:
+        data = f.read()
+    pos, idat, head = 8, b"", None
+    while pos < len(data):
+        n, kind = struct.unpack(">I4s", data[pos:pos + 8])
+        if kind == b"IHDR":
+            head = struct.unpack(">IIBBBBB", data[pos + 8:pos + 21])
+        elif kind == b"IDAT":
+            idat += data[pos + 8:pos + 8 + n]
+        pos += 12 + n
+    width, height, depth, kind, _, _, interlace = head
+    if depth != 8 or interlace or kind not in (2, 6) or not (0 <= x < width and 0 <= y < height):
+        return None
+    bpp = 3 if kind == 2 else 4
+    stride = width * bpp
+    raw = zlib.decompress(idat)
+    prev = bytearray(stride)
+    for row in range(y + 1):
+        at = row * (stride + 1)
+        kind_of_filter, line = raw[at], bytearray(raw[at + 1:at + 1 + stride])
+        for i in range(stride):
+            a = line[i - bpp] if i >= bpp else 0
+            b = prev[i]
+            c = prev[i - bpp] if i >= bpp else 0
+            if kind_of_filter == 1:
+                line[i] = (line[i] + a) & 255
+            elif kind_of_filter == 2:
+                line[i] = (line[i] + b) & 255
+            elif kind_of_filter == 3:
+                line[i] = (line[i] + (a + b) // 2) & 255
+            elif kind_of_filter == 4:
+                p = a + b - c
+                pa, pb, pc = abs(p - a), abs(p - b), abs(p - c)
+                line[i] = (line[i] + (a if pa <= pb and pa <= pc else b if pb <= pc else c)) & 255
+        prev = line
+    return tuple(prev[x * bpp:x * bpp + 3])
 
 
 def offscreen_platform(work, size):
@@ -101,6 +148,13 @@ def main():
                                     "screens/e2e/<scenario> beside the client)")
     ap.add_argument("--expect-shot", action="append", default=[], metavar="NAME",
                     help="the client must have saved NAME.png at the screen's size")
+    ap.add_argument("--expect-colour", action="append", default=[], metavar="NAME:X,Y=RRGGBB",
+                    help="the shot NAME.png shows about that colour at X,Y")
+    ap.add_argument("--web-page", action="store_true",
+                    help="serve a page of one colour on the loopback, its port in place of "
+                         "@WEB_PORT@ in the scenario")
+    ap.add_argument("--expect-no-library", action="append", default=[], metavar="NAME",
+                    help="no library whose path holds NAME is in the running client")
     ap.add_argument("--env", action="append", default=[], metavar="NAME=VALUE",
                     help="an environment variable for the client (through the hall)")
     ap.add_argument("--expect-data", action="append", default=[], metavar="FILE:TEXT",
@@ -128,8 +182,25 @@ def main():
         port_file = os.path.join(work, "port")
         server_log = os.path.join(work, "server.log")
         control = os.path.join(work, "control")
+        scenario = args.scenario
+        if args.web_page:
+            page_port_file = os.path.join(work, "web_port")
+            procs.append(subprocess.Popen(
+                [sys.executable, os.path.join(os.path.dirname(args.server), "page_server.py"),
+                 "--port-file", page_port_file]))
+            deadline = time.time() + 10
+            while not os.path.exists(page_port_file):
+                if time.time() > deadline or procs[-1].poll() is not None:
+                    print("the web page server did not start", file=sys.stderr)
+                    return 1
+                time.sleep(0.05)
+            with open(args.scenario, encoding="utf-8") as f:
+                text = f.read().replace("@WEB_PORT@", open(page_port_file).read().strip())
+            scenario = os.path.join(work, os.path.basename(args.scenario))
+            with open(scenario, "w", encoding="utf-8") as f:
+                f.write(text)
         server = subprocess.Popen(
-            [sys.executable, args.server, "--scenario", args.scenario, "--port-file", port_file,
+            [sys.executable, args.server, "--scenario", scenario, "--port-file", port_file,
              "--log", server_log, "--control", control])
         procs.append(server)
         deadline = time.time() + 10
@@ -164,6 +235,8 @@ def main():
         data = os.path.join(work, "data")
         os.mkdir(data, 0o700)
         env["TARMJ_DATA_DIR"] = data
+        if args.web_page and os.geteuid() == 0:
+            env["QTWEBENGINE_DISABLE_SANDBOX"] = "1"
         for pair in args.env:
             name, value = pair.split("=", 1)
             env[name] = value
@@ -261,6 +334,24 @@ def main():
             print(f"shot: {path} {size[0]}x{size[1]}" if size else f"shot: {path} (no PNG)")
             if size != args.screen:
                 failures.append(f"{path} is {size}, not the screen's {args.screen}")
+        for want in args.expect_colour:
+            name, rest = want.split(":", 1)
+            point, colour = rest.split("=", 1)
+            x, y = (int(v) for v in point.split(","))
+            path = os.path.join(shots, name + ".png")
+            got = png_pixel(path, x, y) if os.path.exists(path) else None
+            expected = tuple(int(colour.lstrip("#")[i:i + 2], 16) for i in (0, 2, 4))
+            if got is None or sum(abs(g - e) for g, e in zip(got, expected)) > 12:
+                failures.append(f"{name}.png at {x},{y} shows {got}, not {expected}")
+        if client_pid is not None and alive(client_pid):
+            try:
+                with open(f"/proc/{client_pid}/maps") as f:
+                    maps = f.read()
+            except OSError:
+                maps = ""
+            for name in args.expect_no_library:
+                if name in maps:
+                    failures.append(f"{name} is loaded in the client")
         for want in args.expect_data:
             name, text = want.split(":", 1)
             path = os.path.join(data, name)
