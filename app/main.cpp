@@ -25,9 +25,6 @@ void PreferX11() {
 
 int main(int argc, char** argv) {
   PreferX11();
-  // The web panels' engine, loaded late, shares the application's OpenGL contexts; the
-  // attribute must be there before the application object.
-  QApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
   QApplication app(argc, argv);
   QApplication::setApplicationName("tarmj");
   // After Qt has taken its own options out.

@@ -6,8 +6,6 @@
 int main(int argc, char** argv) {
   // Also when test discovery runs the binary without the tests' environment.
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  // As the program does, for the web panels' engine.
-  QApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
   QApplication app(argc, argv);
   ::testing::InitGoogleTest(&argc, argv);
   // Death tests start a fresh copy of this binary: forking a process with Qt's threads is

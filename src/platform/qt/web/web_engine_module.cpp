@@ -19,6 +19,13 @@
 
 #include "platform/qt/qt_web_module.h"
 
+// The engine's own set-up of the OpenGL context it shares with Qt's windows: made when the
+// application object is, for a program that links the engine; made here, late, for ours.
+// Private to the engine, exported by its library.
+namespace QtWebEngineCore {
+Q_DECL_IMPORT void initialize();
+}
+
 namespace plat {
 namespace {
 
@@ -147,6 +154,10 @@ class Engine final : public WebEngine {
   // cache or history outlive the run. A download is cancelled before it starts.
   QWebEngineProfile* Profile() {
     if (profile_ == nullptr) {
+      // Without the shared context the engine's view crashes the client at its first frame.
+      // Made now rather than with the application object, which would load the graphics
+      // driver into every run, also those that never show a page.
+      QtWebEngineCore::initialize();
       // Pages are drawn in software, before the engine starts with the first profile: a
       // panel of 82 x 80 pixels needs no GPU, the engine's GPU thread would bring the
       // graphics driver into the client's process, and with it a page loading while the
