@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "chat/chat_windows.h"
 #include "platform/form.h"
 #include "results/result_forms.h"
 #include "results/result_windows.h"
@@ -32,14 +33,17 @@ class FrameTest : public TableTest {
     const plat::RectPx strip = MainForm().LbMove.AbsoluteRectPx();
     return {strip.x + strip.w - 20, strip.y + strip.h / 2};
   }
-  // The side windows a press on the strip hides, shown.
+  // The five side windows a press on the strip hides, shown.
   static void ShowSideWindows() {
+    plat::TheForm<Talk>().Show();
+    plat::TheForm<huifu>().Show();
     plat::TheForm<Score>().Show();
     plat::TheForm<Hero>().Show();
     plat::TheForm<VosSet>().Show();
   }
   static bool AnySideWindowShown() {
-    return plat::TheForm<Score>().Visible() || plat::TheForm<Hero>().Visible() ||
+    return plat::TheForm<Talk>().Visible() || plat::TheForm<huifu>().Visible() ||
+           plat::TheForm<Score>().Visible() || plat::TheForm<Hero>().Visible() ||
            plat::TheForm<VosSet>().Visible();
   }
 };
@@ -50,7 +54,8 @@ TEST_F(FrameTest, ALeftPressOnTheStripHidesTheSideWindowsAndStartsTheDrag) {
   ShowSideWindows();
   ASSERT_EQ(P().MouseDown(f, x, y, plat::kRightButton), &f.LbMove);
   P().MouseUp(f, x, y, plat::kRightButton);
-  EXPECT_TRUE(plat::TheForm<Score>().Visible()) << "the right button does nothing";
+  EXPECT_TRUE(plat::TheForm<Talk>().Visible()) << "the right button does nothing";
+  EXPECT_TRUE(plat::TheForm<Score>().Visible());
   EXPECT_EQ(f.SystemMoves(), 0);
 
   // The window system takes the pointer from here; the button comes up in the same place
@@ -75,10 +80,14 @@ TEST_F(FrameTest, LeavingAFrameButtonPutsBothNormalPicturesBackOnce) {
   const Case cases[] = {{"the strip", OnStrip()}, {"the window's edge", {3, 400}}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.onto);
-    // As a frame button's own hover leaves them.
-    f.m_bSkinNormal = false;
-    f.ImgClose(0).SetPicture(f.ImgClose(2).GetPicture());
-    f.ImgMin(0).SetPicture(f.ImgMin(2).GetPicture());
+    // Over the close button, then straight over the minimise button: one flag for both,
+    // so the second keeps its normal picture.
+    for (plat::Image* button : {&f.ImgClose(0), &f.ImgMin(0)}) {
+      const plat::RectPx b = button->AbsoluteRectPx();
+      P().MouseMove(f, b.x + b.w / 2, b.y + b.h / 2);
+    }
+    ASSERT_EQ(PictureOf(f.ImgClose(0)), PictureOf(f.ImgClose(2)));
+    ASSERT_FALSE(f.m_bSkinNormal);
     ASSERT_EQ(P().MouseMove(f, c.at.x, c.at.y),
               c.onto == "the strip" ? static_cast<plat::Control*>(&f.LbMove) : &f);
     EXPECT_EQ(PictureOf(f.ImgClose(0)), PictureOf(f.ImgClose(1)));
