@@ -21,3 +21,12 @@ foreach(size 1024 800)
     --expect-shot bank_lit --expect-shot bank_out --expect-shot panel_later
     --expect-colour panel_later:${bird}=e628a0 -- --user tester)
 endforeach()
+# On a screen larger than the window, the window has its frame: opened side windows (the
+# phrases, then the chat log, the settings and both record windows) stay through a right
+# press on the caption strip and go at a left press; the close button's hover picture goes
+# when the pointer comes back onto the strip.
+tarmj_e2e(seating_frame seating_frame.scn --screen 1280x1024 --shot-size 1040x796
+  --expect-hall "recv 0x303" --expect-shot phrases_open --expect-shot phrases_gone
+  --expect-shot side_windows --expect-shot strip_right --expect-shot strip_pressed
+  --expect-colour close_hover:1028,18=bc261b --expect-colour close_normal:1028,18=123833
+  -- --user tester)

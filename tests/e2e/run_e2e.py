@@ -148,6 +148,9 @@ def main():
                                     "screens/e2e/<scenario> beside the client)")
     ap.add_argument("--expect-shot", action="append", default=[], metavar="NAME",
                     help="the client must have saved NAME.png at the screen's size")
+    ap.add_argument("--shot-size", type=screen_size, metavar="WxH",
+                    help="the shots' size when the window, on a larger screen, is smaller "
+                         "than it (default: the screen's)")
     ap.add_argument("--expect-colour", action="append", default=[], metavar="NAME:X,Y=RRGGBB",
                     help="the shot NAME.png shows about that colour at X,Y")
     ap.add_argument("--web-page", action="store_true",
@@ -332,8 +335,8 @@ def main():
                 continue
             size = png_size(path)
             print(f"shot: {path} {size[0]}x{size[1]}" if size else f"shot: {path} (no PNG)")
-            if size != args.screen:
-                failures.append(f"{path} is {size}, not the screen's {args.screen}")
+            if size != (args.shot_size or args.screen):
+                failures.append(f"{path} is {size}, not {args.shot_size or args.screen}")
         for want in args.expect_colour:
             name, rest = want.split(":", 1)
             point, colour = rest.split("=", 1)
