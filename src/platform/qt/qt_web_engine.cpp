@@ -4,6 +4,7 @@
 #include <dlfcn.h>
 #include <unistd.h>
 
+#include <QtGlobal>
 #include <cstdlib>
 #include <sstream>
 
@@ -27,6 +28,14 @@ bool HasNoSandboxSwitch(const char* flags) {
   return false;
 }
 
+QtMessageHandler g_outerHandler = nullptr;
+
+// Loaded after the application object, the engine's library warns that it should have been
+// set up before it, which the module then does late on purpose; only failures get through.
+void EngineLoadMessage(QtMsgType type, const QMessageLogContext& context, const QString& text) {
+  if (type == QtCriticalMsg || type == QtFatalMsg) g_outerHandler(type, context, text);
+}
+
 }  // namespace
 
 bool WebEngineWouldEndTheProgram() {
@@ -44,7 +53,9 @@ WebEngine* WebEngineLoader::Engine() {
   if (engine_ != nullptr) return engine_;
   if (failed_ || WebEngineWouldEndTheProgram()) return nullptr;
   // Never closed: the engine's libraries keep threads and exit handlers of their own.
+  g_outerHandler = qInstallMessageHandler(EngineLoadMessage);
   void* module = dlopen(path_.c_str(), RTLD_NOW | RTLD_LOCAL);
+  qInstallMessageHandler(g_outerHandler);
   auto entry = module ? reinterpret_cast<WebEngineEntry>(dlsym(module, kWebEngineEntry)) : nullptr;
   engine_ = entry ? entry() : nullptr;
   failed_ = engine_ == nullptr;

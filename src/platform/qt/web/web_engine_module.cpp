@@ -29,6 +29,15 @@ Q_DECL_IMPORT void initialize();
 namespace plat {
 namespace {
 
+QtMessageHandler g_outerHandler = nullptr;
+
+// The engine's set-up tells standard error what this module does on purpose (the shared
+// context made late, pages drawn in software) and its whole configuration, in every run
+// that shows a page; only its failures get through.
+void EngineSetUpMessage(QtMsgType type, const QMessageLogContext& context, const QString& text) {
+  if (type == QtCriticalMsg || type == QtFatalMsg) g_outerHandler(type, context, text);
+}
+
 class PanelPage : public QWebEnginePage {
  public:
   PanelPage(QWebEngineProfile* profile, QObject* parent) : QWebEnginePage(profile, parent) {
@@ -157,6 +166,7 @@ class Engine final : public WebEngine {
       // Without the shared context the engine's view crashes the client at its first frame.
       // Made now rather than with the application object, which would load the graphics
       // driver into every run, also those that never show a page.
+      g_outerHandler = qInstallMessageHandler(EngineSetUpMessage);
       QtWebEngineCore::initialize();
       // Pages are drawn in software, before the engine starts with the first profile: a
       // panel of 82 x 80 pixels needs no GPU, the engine's GPU thread would bring the
@@ -165,6 +175,7 @@ class Engine final : public WebEngine {
       qputenv("QTWEBENGINE_CHROMIUM_FLAGS",
               qgetenv("QTWEBENGINE_CHROMIUM_FLAGS") + " --disable-gpu");
       profile_ = new QWebEngineProfile(QCoreApplication::instance());
+      qInstallMessageHandler(g_outerHandler);
       QObject::connect(profile_, &QWebEngineProfile::downloadRequested, profile_,
                        [](QWebEngineDownloadRequest* download) { download->cancel(); });
     }
