@@ -19,8 +19,6 @@
 
 namespace {
 
-constexpr double kTw = plat::kTwipsPerPixel;
-
 class HoverTest : public TableTest {
  protected:
   // The table laid out at a scale, its events bound, the window off the screen's corner
