@@ -461,6 +461,30 @@ def parse_scenario(text):
     return root
 
 
+
+def send_control(path, command, wait, log, check=lambda: None):
+    """One datagram to the client's control socket, once the client has bound it.
+    Only a socket itself is used: a symbolic link there is waited out like a
+    missing socket. `check` runs while it waits and may raise to stop it."""
+    data = command.encode("utf-8")
+    deadline = time.monotonic() + wait
+    with socket.socket(socket.AF_UNIX, socket.SOCK_DGRAM) as sock:
+        sock.settimeout(wait)
+        while True:
+            check()
+            try:
+                if stat.S_ISSOCK(os.lstat(path).st_mode):
+                    sock.sendto(data, path)
+                    log.write(f'control: sent "{command}"')
+                    return
+            except (FileNotFoundError, ConnectionRefusedError):
+                pass                # not bound yet, or left by a client that ended
+            except OSError as e:
+                raise Failure(f"control: cannot send to {path}: {e}") from None
+            if time.monotonic() >= deadline:
+                raise Failure(f"control: no socket at {path} within {wait:g} s")
+            time.sleep(0.05)
+
 # ---------------------------------------------------------------- runtime
 
 class Client:
@@ -684,30 +708,9 @@ class Server:
             raise Failure(f"frame instead of close: {describe_frame(frame, True)}")
 
     def _control(self, command, wait):
-        """One datagram to the client's control socket, once the client has bound it.
-        Only a socket itself is used: a symbolic link there is waited out like a
-        missing socket."""
-        path = self.control_path
-        if not path:
+        if not self.control_path:
             raise Failure("control: the server was started without --control")
-        data = command.encode("utf-8")
-        deadline = time.monotonic() + wait
-        with socket.socket(socket.AF_UNIX, socket.SOCK_DGRAM) as sock:
-            sock.settimeout(wait)
-            while True:
-                self._check_async()
-                try:
-                    if stat.S_ISSOCK(os.lstat(path).st_mode):
-                        sock.sendto(data, path)
-                        self.log.write(f'control: sent "{command}"')
-                        return
-                except (FileNotFoundError, ConnectionRefusedError):
-                    pass                # not bound yet, or left by a client that ended
-                except OSError as e:
-                    raise Failure(f"control: cannot send to {path}: {e}") from None
-                if time.monotonic() >= deadline:
-                    raise Failure(f"control: no socket at {path} within {wait:g} s")
-                time.sleep(0.05)
+        send_control(self.control_path, command, wait, self.log, self._check_async)
 
     def linger(self, wait):
         """Keeps the links open until every client has closed its own, at most wait

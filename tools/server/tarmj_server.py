@@ -1,17 +1,22 @@
 #!/usr/bin/env python3
 """Stand-in game server for tarmj: plays a line-based scenario file against one or more
-clients over loopback TCP (--scenario), logging every 272-byte frame both ways.
+clients over loopback TCP (--scenario), or referees real games against one client with
+three computer seats (--game), logging every 272-byte frame both ways.
 
-Exit status: 0 the scenario ran to its end with every expectation met,
-1 an expectation failed or timed out (or a client left a partial frame),
-2 bad command line or scenario file.
+Exit status with --scenario: 0 the scenario ran to its end with every expectation met,
+1 an expectation failed or timed out (or a client left a partial frame). With --game:
+0 the game ended (after --hands hands, or when the client left between hands), 1 a frame
+of the client was refused or a hand did not finish. Both: 2 bad command line, scenario
+or rules file.
 
 The modules beside this one: frame_codec (the frame and the instruction names),
-scenario_player (scenario files and their runtime) and server_log (the log).
+scenario_player (scenario files and their runtime), server_log (the log), game_server
+(the game mode's link), referee (the game), computer_seats, scoring and rules.
 """
 
 import argparse
 import os
+import random
 import socket
 import sys
 
@@ -19,6 +24,8 @@ from frame_codec import describe_frame  # noqa: F401  (the tests reach it from h
 from scenario_player import (Failure, ScenarioError, Server, build_frame,  # noqa: F401
                              check_exact, check_patches, parse_instruction,
                              parse_scenario, uses_control)
+from game_server import GameServer
+from rules import RulesError, read_rules
 from server_log import Log
 
 
@@ -92,9 +99,63 @@ def run_scenario(args):
     return status
 
 
+def run_game(args):
+    try:
+        rules = read_rules(args.rules)
+    except RulesError as e:
+        print(f"tarmj_server: {args.rules}: {e}", file=sys.stderr)
+        return 2
+    seed = args.seed if args.seed is not None else random.randrange(1 << 31)
+    log = open_log(args)
+    listener = listen(args.port, args.port_file, log,
+                      f"game: seed {seed}, hands {args.hands or 'until the client leaves'}, "
+                      f"{rules}")
+    if listener is None:
+        log.close()
+        return 2
+    server = GameServer(listener, log, rules, seed, args.hands, args.pace / 1000.0,
+                        args.countdown, args.control)
+    try:
+        status = server.run()
+    except KeyboardInterrupt:
+        log.write("interrupted")
+        status = 130
+    finally:
+        listener.close()
+        log.close()
+    return status
+
+
+def _at_least(low):
+    def number(text):
+        try:
+            value = int(text, 0)
+        except ValueError:
+            raise argparse.ArgumentTypeError(f"not a number: {text!r}") from None
+        if value < low:
+            raise argparse.ArgumentTypeError(f"{value} is below {low}")
+        return value
+    return number
+
+
+GAME_OPTIONS = ("seed", "hands", "rules", "pace", "countdown")
+
+
 def arguments(argv):
     ap = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
-    ap.add_argument("--scenario", required=True, help="scenario file to play")
+    mode = ap.add_mutually_exclusive_group(required=True)
+    mode.add_argument("--scenario", help="scenario file to play")
+    mode.add_argument("--game", action="store_true",
+                      help="referee real games: the client and three computer seats")
+    ap.add_argument("--seed", type=int, help="game: the seed of the walls and the computer "
+                    "seats' play (default: a random one, logged)")
+    ap.add_argument("--hands", type=_at_least(1),
+                    help="game: hands to play (default: until the client leaves)")
+    ap.add_argument("--rules", metavar="FILE", help="game: the rules file (see rules.py)")
+    ap.add_argument("--pace", type=_at_least(0), metavar="MS",
+                    help="game: pause before each move of a computer seat (default 800)")
+    ap.add_argument("--countdown", type=_at_least(1), metavar="S",
+                    help="game: seconds of every offer to the client (default 15)")
     ap.add_argument("--port", type=int, default=0, help="loopback port; 0 picks a free one")
     ap.add_argument("--port-file", help="write the port number to this file once listening")
     ap.add_argument("--log", help="frame log file (default: standard error)")
@@ -103,16 +164,29 @@ def arguments(argv):
     ap.add_argument("--no-skip-keepalive", action="store_true",
                     help="keep-alive frames count like any other frame")
     ap.add_argument("--control", metavar="PATH",
-                    help="the client's control socket, for the control statement")
+                    help="the client's control socket: control statements of a scenario; "
+                         "the game's screenshots")
     ap.add_argument("--linger", type=float, default=0, metavar="S",
                     help="when the scenario has run out, say 'scenario over' on standard "
                          "output and keep the links open until their clients close them, "
                          "at most S seconds")
-    return ap.parse_args(argv)
+    args = ap.parse_args(argv)
+    if args.scenario:
+        given = [f"--{o}" for o in GAME_OPTIONS if getattr(args, o) is not None]
+        if given:
+            ap.error(f"{', '.join(given)} go with --game, not --scenario")
+    elif args.linger:
+        ap.error("--linger goes with --scenario, not --game")
+    if args.countdown is not None and args.countdown > 255:
+        ap.error("--countdown: at most 255 seconds")
+    args.pace = 800 if args.pace is None else args.pace
+    args.countdown = 15 if args.countdown is None else args.countdown
+    return args
 
 
 def main(argv=None):
-    return run_scenario(arguments(argv))
+    args = arguments(argv)
+    return run_game(args) if args.game else run_scenario(args)
 
 
 if __name__ == "__main__":
