@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
-"""Runs one end-to-end case: the stand-in game server playing a scenario, the stand-in
-hall, and the real client (offscreen, on a screen of the given size), optionally through
-a real SOCKS5 proxy.
+"""Runs one end-to-end case: the stand-in game server playing a scenario (or refereeing a
+game, with --game), the stand-in hall, and the real client (offscreen, on a screen of the
+given size), optionally through a real SOCKS5 proxy.
 
 The client is started with its test control channel (TARMJ_TEST_CONTROL) at a path the
 server's `control` statements send to, and saves its shots into --shots
@@ -22,6 +22,7 @@ import json
 import os
 import re
 import queue
+import shlex
 import shutil
 import signal
 import socket
@@ -124,7 +125,10 @@ def main():
     ap.add_argument("--tarmj", required=True)
     ap.add_argument("--hall", required=True)
     ap.add_argument("--server", required=True, help="tools/server/tarmj_server.py")
-    ap.add_argument("--scenario", required=True)
+    mode = ap.add_mutually_exclusive_group(required=True)
+    mode.add_argument("--scenario")
+    mode.add_argument("--game", metavar="OPTIONS",
+                      help="referee a game instead: the server's game options, in one word")
     ap.add_argument("--expect-hall", action="append", default=[],
                     help="a line the hall must print (substring)")
     ap.add_argument("--expect-hall-count", action="append", default=[], metavar="TEXT=N",
@@ -133,6 +137,10 @@ def main():
     ap.add_argument("--order", action="append", default=[],
                     help="TRIGGER=>MSG: when a hall line contains TRIGGER (or, for @MS, MS "
                          "milliseconds after the hall started), post MSG to the client")
+    ap.add_argument("--order-each", action="append", default=[], metavar="TRIGGER=>MSG",
+                    help="as --order, but every time a hall line contains TRIGGER")
+    ap.add_argument("--expect-log", action="append", default=[], metavar="TEXT",
+                    help="the server's log holds TEXT")
     ap.add_argument("--client-ends", action="store_true",
                     help="the client must end (within 30 s after the scenario)")
     ap.add_argument("--expect-error", action="append", default=[], metavar="TEXT",
@@ -169,7 +177,7 @@ def main():
 
     shots = args.shots or os.path.join(
         os.path.dirname(os.path.abspath(args.tarmj)), "screens", "e2e",
-        os.path.splitext(os.path.basename(args.scenario))[0])
+        os.path.splitext(os.path.basename(args.scenario or "game"))[0])
     # A shot left by an earlier run must not pass for this one's.
     for old in glob.glob(os.path.join(glob.escape(shots), "*.png")):
         os.remove(old)
@@ -202,8 +210,9 @@ def main():
             scenario = os.path.join(work, os.path.basename(args.scenario))
             with open(scenario, "w", encoding="utf-8") as f:
                 f.write(text)
+        mode = ["--scenario", scenario] if args.scenario else ["--game", *shlex.split(args.game)]
         server = subprocess.Popen(
-            [sys.executable, args.server, "--scenario", scenario, "--port-file", port_file,
+            [sys.executable, args.server, *mode, "--port-file", port_file,
              "--log", server_log, "--control", control])
         procs.append(server)
         deadline = time.time() + 10
@@ -267,6 +276,7 @@ def main():
         for o in args.order:
             trigger, msg = o.split("=>", 1)
             orders.append([trigger, msg, False])
+        each = [o.split("=>", 1) for o in args.order_each]
 
         started = time.time()
         deadline = started + args.timeout
@@ -299,6 +309,9 @@ def main():
                 if not o[2] and not o[0].startswith("@") and o[0] in line:
                     o[2] = True
                     post(o[1])
+            for trigger, msg in each:
+                if trigger in line:
+                    post(msg)
         if server.poll() is None:
             failures.append("the scenario did not finish in time")
         elif server.returncode != 0:
@@ -324,6 +337,12 @@ def main():
             seen = sum(text in l for l in hall_lines)
             if seen < int(count):
                 failures.append(f"the hall printed {text!r} {seen} times, not {count}")
+        if args.expect_log:
+            logged = open(server_log, encoding="utf-8").read() \
+                if os.path.exists(server_log) else ""
+            for want in args.expect_log:
+                if want not in logged:
+                    failures.append(f"the server's log does not hold {want!r}")
         for name in args.expect_shot:
             path = os.path.join(shots, name + ".png")
             # The client saves a shot from its event loop, after the server sent for it.
