@@ -691,7 +691,8 @@ class Referee:
         split = frame[17]
         if op not in OP_NAMES:
             raise Refused(f"operation {op}")
-        if not wait.mask & op:
+        if not wait.mask & op or op in ((OP_ANGANG, OP_BUGANG) if wait.kind == "claim"
+                                        else (OP_CHI, OP_PENG, OP_GANG)):
             raise Refused(f"{OP_NAMES[op]} was not offered (mask {wait.mask})")
         seat = self.client
         if op in (OP_PASS, OP_HU):

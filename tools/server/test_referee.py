@@ -2,6 +2,7 @@
 """Tests of the game mode's referee, played without a link: a test client answers the
 referee's waits with real frames, which the referee judges as it judges the client's."""
 
+import copy
 import sys
 import unittest
 from collections import Counter
@@ -165,6 +166,13 @@ class WholeGames(unittest.TestCase):
                         if isinstance(item, Await) and item.kind == "claim":
                             self.assertEqual({b: held_count(s) for b, s in ref.seats.items()},
                                              {b: 13 for b in ref.seats})
+                        # The win is offered exactly when the winning rule holds.
+                        if isinstance(item, Await) and item.kind in ("turn", "claim"):
+                            extra = [item.tile] if item.kind == "claim" else []
+                            me = ref.client
+                            self.assertEqual(bool(item.mask & OP_HU),
+                                             rf.scoring.forms_win(me.held() + extra, me.melds,
+                                                                  ref.wild))
                     frames = play(ref, client, check)
                     self.assertEqual(ref.hands_done, 2)
                     self.assertEqual(len(sent(frames, INS_SEAT_RESULT)), 8)
@@ -365,6 +373,20 @@ class Turns(Seated):
         self.assertEqual(frames[1][13], 2)
 
 
+class OwnWins(Seated):
+    def test_a_self_drawn_win_and_a_win_on_a_kong_s_replacement(self):
+        pongs = [Meld("pong", t, t) for t in tiles("东 南 西")]
+        for how, kong_draw in (("draw", False), ("replacement", True)):
+            with self.subTest(how=how):
+                self.hold(self.me, "2万 3万 4万 5筒 5筒", melds=pongs)
+                self.ref.drawn_tile = tile_code("5筒")
+                result, frames = self.drive(self.ref.turn(self.me, how),
+                                            [TestClient().action(self.ref, OP_HU)])
+                self.assertEqual(result, ("win", self.me, None, tile_code("5筒"), kong_draw))
+                (op,) = sent(frames, INS_OPERATION)
+                self.assertEqual((value_of(op, 0), value_of(op, 3)), (OP_HU, 0x85))
+
+
 class RefusedFrames(Seated):
     def test_every_kind_of_refused_frame(self):
         c = TestClient()
@@ -421,6 +443,56 @@ class RefusedFrames(Seated):
                                                  body={8: tiles("南 东 北 西"),
                                                        12: bytes([4, 3])})).wind, 3)
         self.assertEqual(ref.judge(kou2, c.frame(ref, CMD_KOU)).tiles, [])
+
+    def test_frames_of_any_bytes_are_taken_or_refused_never_more(self):
+        rng = rf.random.Random(7)
+        waits = [Await("turn", 15, 0xFF), Await("claim", 15, 0xFF, tile_code("5万")),
+                 Await("discard", 15), Await("ready", 15),
+                 Await("kou", 8, tile=1, dealt=tuple(tiles("东 南 西 北"))),
+                 Await("kou", 8, tile=3, dealt=tuple(tiles("东 东 3万 5筒")))]
+        # the tiles of both deal rounds among them, as the deal puts them there
+        self.hold(self.me, "1万 1万 1万 1万 4万 6万 5万 5筒 花3 东 东 南 西 北 3万",
+                  kou="5万 东", melds=[Meld("pong", tile_code("4万"), tile_code("4万"))])
+        words = tiles("1万 4万 5万 6万 5筒 东 南 西 北 3万") + [3, 0, 0x99]
+        marks = (0, rf.CLAIM_MARK, rf.CLAIM_MARK | rf.KOU_MARK, rf.DISCARD_MARK, 0xFF00)
+        for _ in range(20000):
+            wait = rng.choice(waits)
+            frame = bytearray(rng.randbytes(272) if rng.random() < 0.1 else bytes(272))
+            frame[2], frame[3] = 0, rng.choice((1, 2, 7, 7, 16, 19, 24, rng.randrange(256)))
+            frame[6] = self.me if rng.random() < 0.95 else rng.randrange(256)
+            values = [rng.choice((1, 4, 8, 16, 32, 64, 128, rng.randrange(256)))]
+            values += [rng.choice(words[:4]) | rng.choice(marks[:3]) for _ in range(2)]
+            values.append(rng.choice(words[:3] + [rng.choice(words)]) | rng.choice(marks))
+            frame[8:16] = b"".join(v.to_bytes(2, "big") for v in values)
+            frame[17] = rng.choice((0, 1, 2, 3, 4, rng.randrange(256)))
+            if frame[3] == CMD_KOU:
+                frame[8:12] = bytes(rng.choice(list(wait.dealt or words) + [0])
+                                    for _ in range(4))
+                frame[12:14] = bytes([rng.randrange(5), rng.choice((121, 121, 3, 0))])
+            try:
+                answer = self.ref.judge(wait, bytes(frame))
+            except Refused:
+                continue
+            # What was taken can be played: the seat's tiles only move.
+            ref = copy.deepcopy(self.ref)
+            before = Counter(ref.client.held())
+            for m in ref.client.melds:
+                before.update(m.tiles())
+            if answer.op in (OP_CHI, OP_PENG, OP_GANG):
+                ref.river = [wait.tile]
+                ref.make_claim(self.me, answer.op, wait.tile, answer)
+                before[wait.tile] += 1
+            elif answer.op in (OP_ANGANG, OP_BUGANG):
+                ref.make_self_kong(ref.client, answer.op, answer.tile, answer.split)
+            elif answer.op == "discard":
+                ref.discard(self.me, answer.tile)
+                before[answer.tile] -= 1
+            elif answer.op == "kou":
+                ref.set_aside(ref.client, answer.tiles)
+            after = Counter(ref.client.held())
+            for m in ref.client.melds:
+                after.update(m.tiles())
+            self.assertEqual(+after, +before, (wait.kind, answer))
 
 
 class HandEnds(unittest.TestCase):
