@@ -223,7 +223,7 @@ class GameServer:
 
     def wait_for(self, wait):
         deadline = (max(time.monotonic(), self.client_at) + wait.seconds * self.model_scale
-                    + self.answer_margin)
+                    + (self.answer_margin if wait.margin else 0))
         while not self.left:
             frame = self.link.next(deadline - time.monotonic())
             if frame is TIMED_OUT:

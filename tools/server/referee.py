@@ -68,6 +68,7 @@ class Await:
     mask: int = 0           # turn and claim: the operations offered, pass included
     tile: int = 0           # claim: the discard; kou: the round
     dealt: tuple = ()       # kou: the four tiles of the round
+    margin: bool = True     # the driver's margin on top of the seconds
 
 
 @dataclass
@@ -287,12 +288,14 @@ class Referee:
     def between_hands(self, last):
         """The client's ready, then the others'. The computer seats report theirs only after
         the client: with all three others ready the client resets its table for the next
-        hand, and after that reset its ready countdown sends nothing."""
-        if not last:
-            self.replace_broke_players()
-        answer = yield Await("ready", READY_SECONDS)
+        hand, and after that reset its ready countdown sends nothing. A newcomer resets it
+        too, and the client then says that the game starts within 15 s: so it does, unless
+        the player is ready sooner."""
+        newcomers = not last and self.replace_broke_players()
+        answer = yield Await("ready", READY_SECONDS, margin=not newcomers)
         if answer is TIMED_OUT:
-            self.note("the client sent no ready: the next hand starts without it")
+            self.note("the next hand starts" if newcomers
+                      else "the client sent no ready: the next hand starts without it")
         if last:
             return
         for bit in SEAT_BITS:
@@ -300,9 +303,10 @@ class Referee:
                       body={16: self.seats[bit].player.key[:15]})
 
     def replace_broke_players(self):
+        """Computer players out of coins leave and others sit down: True when any did."""
         broke = [b for b, s in self.seats.items() if s.computer and s.player.coins < STAKE]
         if not broke:
-            return
+            return False
         staying = sum(b for b in SEAT_BITS if b not in broke)
         self.send(INS_TABLE_STATE, staying, values=(0, 0, 0, 3))
         for bit in broke:
@@ -314,6 +318,7 @@ class Referee:
                       f"{player.key.decode()} sits down at seat {bit}")
             self.detail_frame(0, player)
         self.announce_seats()
+        return True
 
     # ------------------------------------------------------------ a hand
 

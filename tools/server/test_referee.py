@@ -565,7 +565,7 @@ class Seating(unittest.TestCase):
 
     def test_a_computer_seat_out_of_coins_leaves_and_a_new_one_sits_down(self):
         ref = Referee(b"tester", seed=3, hands=2)
-        broke = []
+        broke, margins = [], []
         game = ref.game()
         answer, frames = None, []
         client = TestClient()
@@ -583,7 +583,12 @@ class Seating(unittest.TestCase):
             frames += [f for f, _ in ref.outbox if f is not None]
             ref.outbox.clear()
             if isinstance(item, Await):
+                if item.kind == "ready":
+                    margins.append(item.margin)
                 answer = ref.judge(item, client.answer(ref, item))
+        # The newcomer resets the client's table, whose ready countdown then sends
+        # nothing: the next hand starts in the 15 s the client announces.
+        self.assertEqual(margins, [False, True])
         (bit, key), = broke
         (gone,) = [f for f in sent(frames, INS_TABLE_STATE) if value_of(f, 3) == 3]
         self.assertEqual(gone[6], 15 - bit)
