@@ -268,7 +268,9 @@ class Referee:
                   tail={268: le_int(RECONNECT_ID, 4)})
 
     def new_computer(self):
-        seated = {s.player.key for s in self.seats.values()}
+        """The next computer player whose key nobody at the table has, the client included:
+        the client tells the seats apart by their keys."""
+        seated = {s.player.key for s in self.seats.values()} | {self.client_key[:15]}
         while True:
             player = ai.new_player(self.next_profile, self.play_rng)
             self.next_profile += 1
@@ -341,6 +343,10 @@ class Referee:
                   seconds=HAND_START_SECONDS)
         self.wild = None
         if self.rules.wild:
+            # The face-up tile is the tail's last tile that is no bonus tile.
+            tiles = self.wall.tiles
+            last = max(i for i, t in enumerate(tiles) if not is_bonus(t))
+            tiles[last], tiles[-1] = tiles[-1], tiles[last]
             indicator = self.wall.draw_tail()
             self.wild = wild_of(indicator)
             self.send(INS_WILD_PAI, values=(0, 0, self.wild, indicator))

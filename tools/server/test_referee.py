@@ -136,6 +136,18 @@ class Wall(unittest.TestCase):
         self.assertEqual(first[0].wall.tiles, first[1].wall.tiles)
         self.assertNotEqual(first[0].wall.tiles, first[2].wall.tiles)
 
+    def test_the_wild_tile_follows_the_face_up_tile_in_its_circle(self):
+        cases = [("1万", "2万"), ("9条", "1条"), ("东", "南"), ("北", "东"), ("中", "发"),
+                 ("白", "中")]
+        for shown, wild in cases:
+            with self.subTest(shown=shown):
+                self.assertEqual(rf.wild_of(tile_code(shown)), tile_code(wild))
+        # the face-up tile is never a bonus tile, whatever lies at the tail
+        for seed in range(30):
+            ref = Referee(b"tester", Rules(wild=True), seed, hands=1)
+            play(ref)
+            self.assertFalse(is_bonus(ref.wall.tiles[-1]))
+
     def test_the_next_tiles_are_two_from_the_tail_then_three_from_the_head(self):
         wall = rf.Wall(range(1, 11))
         wall.draw(), wall.draw_tail()
