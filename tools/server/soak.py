@@ -27,6 +27,9 @@ from pathlib import Path
 
 HERE = Path(__file__).resolve().parent
 GROWTH_LIMIT = 1.10         # last hand's memory over the third's
+# The sanitizer's store of freed memory, small enough to be full before the third hand:
+# at 16 MB it still filled up after the tenth and read as 10 % of growth.
+QUARANTINE_MB = 4
 BASE_HAND = 3
 HAND_SECONDS = 240          # a hand that takes longer than this is stuck
 
@@ -82,7 +85,7 @@ def main(argv=None):
         (work / "data").mkdir()
         env = dict(os.environ, QT_QPA_PLATFORM="offscreen", TARMJ_HOSTED="1",
                    TARMJ_DATA_DIR=str(work / "data"),
-                   ASAN_OPTIONS=f"quarantine_size_mb=16:log_path={work}/asan",
+                   ASAN_OPTIONS=f"quarantine_size_mb={QUARANTINE_MB}:log_path={work}/asan",
                    UBSAN_OPTIONS=f"print_stacktrace=1:log_path={work}/ubsan")
         hall_out = open(work / "hall.out", "w")
         hall = subprocess.Popen([str(build / "tarmj_hall"), "--client", str(build / "tarmj"),
