@@ -97,7 +97,8 @@ class Seat:
     player: ai.Player
     concealed: list = field(default_factory=list)   # incl. bonus tiles not yet laid out
     kou: list = field(default_factory=list)         # set aside and free for a meld
-    kou_all: list = field(default_factory=list)     # every tile set aside but bonus tiles
+    kou_all: list = field(default_factory=list)     # every tile set aside but the bonus
+                                                    # tiles laid out since
     melds: list = field(default_factory=list)
     flowers: list = field(default_factory=list)     # bonus tiles laid out
 
@@ -396,7 +397,7 @@ class Referee:
         for t in tiles:
             seat.concealed.remove(t)
         seat.kou += tiles
-        seat.kou_all += [t for t in tiles if not is_bonus(t)]
+        seat.kou_all += tiles
 
     def play(self):
         """Draws, discards and claims until a win or the wall's end: the outcome."""
@@ -447,6 +448,8 @@ class Referee:
             if self.wall.left <= self.rules.dead_wall:
                 return False
             (seat.kou if from_kou else seat.concealed).remove(bonus)
+            if from_kou:
+                seat.kou_all.remove(bonus)
             seat.flowers.append(bonus)
             tile = self.wall.draw_tail()
             seat.concealed.append(tile)
@@ -774,7 +777,8 @@ class Referee:
             seat = self.seats[winner]
             tiles = seat.held() + ([tile] if discarder is not None else [])
             win = scoring.Win(tiles, seat.melds, discarder is None, kong_draw,
-                              len(seat.flowers), len(seat.kou_all), self.wild)
+                              len(seat.flowers), sum(not is_bonus(t) for t in seat.kou_all),
+                              self.wild)
             result = scoring.score(win)
             totals = scoring.settle(SEAT_BITS, winner, discarder, result.won)
             rows = self.result_rows(winner, discarder, win, result)
@@ -832,7 +836,9 @@ class Referee:
 
     def reveal(self):
         """Every other seat's concealed and kou tiles; the first frame, the own seat's,
-        carries what the wall would have given next."""
+        carries what the wall would have given next. The kou tiles are all those set
+        aside, those since used in melds too, and a bonus tile the wall's end left there:
+        the client counts every tile reported set aside less the bonus tiles laid out."""
         extra = self.wall.next_tiles()
         self.send(INS_REVEAL_HANDS, self.client_bit, body={16: bytes(extra)})
         for bit in SEAT_BITS:

@@ -238,6 +238,7 @@ class Seated(unittest.TestCase):
     def hold(self, bit, text, kou="", melds=()):
         seat = self.ref.seats[bit]
         seat.concealed, seat.kou, seat.melds = tiles(text), tiles(kou), list(melds)
+        seat.kou_all = list(seat.kou)
 
     def drive(self, gen, answers=()):
         """Runs one of the referee's generators; the client answers in turn with the
@@ -376,6 +377,17 @@ class Turns(Seated):
         self.assertEqual(sorted(self.ref.client.flowers), [1, 2, 5])
         self.assertEqual((self.ref.client.concealed, self.ref.client.kou),
                          (tiles("1万 2万 9条 7条"), tiles("东")))
+
+    def test_a_bonus_tile_the_wall_s_end_leaves_set_aside_is_revealed_with_the_kou(self):
+        self.hold(self.right, "1万 2万", kou="花4 东")
+        self.ref.wall = rf.Wall(tiles("3万"))
+        result, _ = self.drive(self.ref.draw(self.right))
+        self.assertFalse(result)
+        self.ref.reveal()
+        words = [value_of(f, i) for f, _ in self.ref.outbox if f and f[6] == self.right
+                 for i in (3, 2, 1, 0)]
+        self.assertEqual(words[:5], tiles("1万 2万 3万") + [rf.KOU_MARK | t
+                                                           for t in tiles("花4 东")])
 
     def test_another_seat_s_draw_and_bonus_frames_hide_its_tiles(self):
         self.hold(self.right, "花2 1万")
