@@ -10,11 +10,11 @@ foreach(size 1024x768 800x600)
       --tarmj $<TARGET_FILE:tarmj> --hall $<TARGET_FILE:tarmj_hall>
       --server ${CMAKE_SOURCE_DIR}/tools/server/tarmj_server.py
       --game "--seed 283 --hands 3 --countdown 2 --pace 0 --rules ${CMAKE_CURRENT_LIST_DIR}/game.rules"
-      --shots ${CMAKE_BINARY_DIR}/screens/e2e/game_${width} --screen ${size} --timeout 330
+      --shots ${CMAKE_BINARY_DIR}/screens/e2e/game_${width} --screen ${size} --timeout 300
       --env TARMJ_HOSTED=1 --order-each "recv 0x467=>0x465"
       --expect-hall-count "recv 0x467=3" --expect-hall-count "recv 0x465=3"
       --expect-log "game over: hands 3, refused 0"
       --expect-shot game_play_1 --expect-shot game_sheet_1 --expect-shot game_sheet_3
       -- --user tester)
-  set_tests_properties(e2e_game_${width} PROPERTIES TIMEOUT 360 LABELS e2e)
+  set_tests_properties(e2e_game_${width} PROPERTIES TIMEOUT 330 LABELS e2e)
 endforeach()
