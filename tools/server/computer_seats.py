@@ -11,7 +11,7 @@ of the client play the same game.
 from collections import Counter
 from dataclasses import dataclass
 
-from scoring import is_bonus, is_number, suit_of, HONOURS_SUIT
+from tiles import HONOURS_SUIT, is_bonus, is_number, suit_of
 
 
 @dataclass

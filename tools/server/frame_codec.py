@@ -161,6 +161,12 @@ INS_RECONNECT_RESULT = 29
 
 VALUE_OFF = 8               # value0..value3, 16-bit big-endian each
 
+# Operation codes: an operation's value0 both ways, and the bits of an offer's mask.
+OP_PASS, OP_CHI, OP_PENG, OP_GANG, OP_ANGANG, OP_BUGANG, OP_HU = 1, 4, 8, 16, 32, 64, 128
+# Marks on tile values: the client's discard, a tile of a claim, and a tile from the kou
+# row (8 in the low nibble of the high byte, in a claim and in a revealed hand).
+DISCARD_MARK, CLAIM_MARK, KOU_MARK = 0x4000, 0x2000, 0x0800
+
 
 def make_frame(instr, seat=0, values=(0, 0, 0, 0), body=None, token=b"\0\0",
                kind=0, extra=0, tail=None):

@@ -23,22 +23,22 @@ from dataclasses import dataclass, field
 
 import computer_seats as ai
 import scoring
-from frame_codec import (CMD_ACTION, CMD_DISCARD, CMD_KOU, CMD_READY, INS_ACTION_OFFER,
-                         INS_BUPAI, INS_CHAT, INS_DEAL, INS_DISCARD, INS_DRAW,
-                         INS_HAND_END, INS_HAND_START, INS_LOGIN_RESULT, INS_OPERATION,
-                         INS_PLAYER_DETAIL, INS_PLAYER_LEFT, INS_PLAYER_NAME,
-                         INS_PLAYER_READY, INS_REVEAL_HANDS, INS_SEAT_RESULT,
-                         INS_TABLE_STATE, INS_WILD_PAI, instruction_of, le_int,
-                         make_frame, value_of)
+from frame_codec import (CMD_ACTION, CMD_DISCARD, CMD_KOU, CMD_READY,
+                         DISCARD_MARK, INS_ACTION_OFFER, INS_BUPAI, INS_CHAT, INS_DEAL,
+                         INS_DISCARD, INS_DRAW, INS_HAND_END, INS_HAND_START,
+                         INS_LOGIN_RESULT, INS_OPERATION, INS_PLAYER_DETAIL,
+                         INS_PLAYER_LEFT, INS_PLAYER_NAME, INS_PLAYER_READY,
+                         INS_REVEAL_HANDS, INS_SEAT_RESULT, INS_TABLE_STATE, INS_WILD_PAI,
+                         KOU_MARK, OP_ANGANG, OP_BUGANG, OP_CHI, OP_GANG, OP_HU, OP_PASS,
+                         OP_PENG, instruction_of, le_int, make_frame, value_of)
 from rules import FLOWERS, Rules
-from scenario_writer import SEAT_BITS, deal_order, next_seat, tile_name
-from scoring import Meld, is_bonus, is_number, suit_of
+from scoring import Meld
+from tiles import (SEAT_BITS, can_claim, chow_partners, deal_order, is_bonus, is_number,
+                   missing, names, next_seat, tile_name)
 
-OP_PASS, OP_CHI, OP_PENG, OP_GANG, OP_ANGANG, OP_BUGANG, OP_HU = 1, 4, 8, 16, 32, 64, 128
 OP_NAMES = {OP_PASS: "pass", OP_CHI: "chow", OP_PENG: "pong", OP_GANG: "kong",
             OP_ANGANG: "concealed kong", OP_BUGANG: "added kong", OP_HU: "win"}
 OP_KOU = 121                # value(2)'s low byte of a kou request
-DISCARD_MARK, CLAIM_MARK, KOU_MARK = 0x4000, 0x2000, 0x0800
 
 STAKE = 100                 # the table's stake; a computer below it leaves the table
 OWN_COINS = 10000           # the client's coins when it sits down
@@ -566,33 +566,21 @@ class Referee:
     # ------------------------------------------------------------ claims
 
     def claim_options(self, bit, discarder, tile):
+        """The claims the seat may make on the discard; the wild tile takes only a win."""
         seat = self.seats[bit]
-        ops = 0
-        if self.wins_with(seat, tile):
-            ops |= OP_HU
+        ops = OP_HU if self.wins_with(seat, tile) else 0
         if tile != self.wild:
-            n = seat.held().count(tile)
-            if n >= 3:
-                ops |= OP_GANG
-            if n >= 2:
-                ops |= OP_PENG
-            if bit == next_seat(discarder) and self.chows(seat, tile):
-                ops |= OP_CHI
+            held = [t for t in seat.held() if t != self.wild]
+            for kind, op in (("kong", OP_GANG), ("pong", OP_PENG), ("chow", OP_CHI)):
+                if can_claim(kind, held, tile, bit == next_seat(discarder)):
+                    ops |= op
         return ops
 
     def chows(self, seat, tile):
         """The partner pairs that make a run with the tile from the seat's held tiles."""
-        if not is_number(tile) or tile == self.wild:
+        if tile == self.wild:
             return []
-        held = [t for t in seat.held() if t != self.wild]
-        rank = tile & 15
-        pairs = []
-        for low in (rank - 2, rank - 1, rank):
-            if 1 <= low and low + 2 <= 9:
-                partners = [tile - rank + r for r in range(low, low + 3) if r != rank]
-                if all(p in held for p in partners):
-                    pairs.append(partners)
-        return pairs
+        return chow_partners([t for t in seat.held() if t != self.wild], tile)
 
     def claims(self, discarder, tile):
         """Every seat that may claim the discard is asked (the client by an offer); the
@@ -694,9 +682,9 @@ class Referee:
         if value & 0xFF00 != DISCARD_MARK:
             raise Refused(f"discard value {value:#06x} without its marker")
         if tile not in self.client.concealed:
-            raise Refused(f"discard of {describe(tile)}, which the seat does not hold")
+            raise Refused(f"discard of {tile_name(tile)}, which the seat does not hold")
         if is_bonus(tile):
-            raise Refused(f"discard of the bonus tile {describe(tile)}")
+            raise Refused(f"discard of the bonus tile {tile_name(tile)}")
         return Answer("discard", tile)
 
     def judge_action(self, wait, frame):
@@ -713,16 +701,15 @@ class Referee:
             return Answer(op)
         tile = values[2] & 0xFF
         if wait.kind == "claim" and tile != wait.tile:
-            raise Refused(f"{OP_NAMES[op]} of {describe(tile)}, the discard is "
-                          f"{describe(wait.tile)}")
+            raise Refused(f"{OP_NAMES[op]} of {tile_name(tile)}, the discard is "
+                          f"{tile_name(wait.tile)}")
         if op == OP_CHI:
             partners = [v & 0xFF for v in values[:2]]
             from_kou = [(v >> 8) & 15 == 8 for v in values[:2]]
             if sorted(partners + [tile]) not in [sorted(p + [tile]) for p in self.chows(seat, tile)]:
-                raise Refused(f"chow of {describe(tile)} with {names(partners)}: no run")
-            need = Counter(p for p, k in zip(partners, from_kou) if not k)
-            need_kou = Counter(p for p, k in zip(partners, from_kou) if k)
-            if need - Counter(seat.concealed) or need_kou - Counter(seat.kou):
+                raise Refused(f"chow of {tile_name(tile)} with {names(partners)}: no run")
+            if missing(seat.concealed, [p for p, k in zip(partners, from_kou) if not k]) \
+                    or missing(seat.kou, [p for p, k in zip(partners, from_kou) if k]):
                 raise Refused(f"chow partners {names(partners)} are not where the frame "
                               "says they are")
             return Answer(op, tile, partners, from_kou, split, values)
@@ -731,16 +718,16 @@ class Referee:
             from_hand = split if op == OP_PENG else count - split
             if not 0 <= from_hand <= count or seat.concealed.count(tile) < from_hand \
                     or seat.kou.count(tile) < count - from_hand:
-                raise Refused(f"{OP_NAMES[op]} of {describe(tile)} (byte 17 = {split}): "
+                raise Refused(f"{OP_NAMES[op]} of {tile_name(tile)} (byte 17 = {split}): "
                               "the seat does not hold the tiles")
             return Answer(op, tile, split=split, values=values)
         # The own kongs: the tile must make one of the kongs offered.
         if (op, tile) not in self.self_kongs(seat):
-            raise Refused(f"{OP_NAMES[op]} of {describe(tile)}: no such kong")
+            raise Refused(f"{OP_NAMES[op]} of {tile_name(tile)}: no such kong")
         count = 4 if op == OP_ANGANG else 1
         if not 0 <= split <= count or seat.kou.count(tile) < split \
                 or seat.concealed.count(tile) < count - split:
-            raise Refused(f"{OP_NAMES[op]} of {describe(tile)} (byte 17 = {split}): "
+            raise Refused(f"{OP_NAMES[op]} of {tile_name(tile)} (byte 17 = {split}): "
                           "the seat does not hold the tiles")
         return Answer(op, tile, split=split, values=values)
 
@@ -850,13 +837,3 @@ class Referee:
                 part = words[k:k + 4] + [0] * (4 - len(words[k:k + 4]))
                 self.send(INS_REVEAL_HANDS, bit, tuple(reversed(part)))
 
-
-def describe(tile):
-    try:
-        return tile_name(tile)
-    except (IndexError, StopIteration, ValueError):
-        return f"tile {tile:#04x}"
-
-
-def names(tiles):
-    return " ".join(describe(t) for t in tiles)

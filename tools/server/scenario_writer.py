@@ -123,96 +123,32 @@ from collections import Counter
 from dataclasses import dataclass, field
 from pathlib import Path
 
-SEAT_BITS = (1, 2, 4, 8)
-REL_NAMES = ("own", "left", "opposite", "right")
+from frame_codec import (DISCARD_MARK, KOU_MARK, OP_ANGANG, OP_BUGANG, OP_CHI, OP_GANG,
+                         OP_HU, OP_PASS, OP_PENG)
+from tiles import (SEAT_BITS, REL_NAMES, HandError, can_claim, deal_order,
+                   is_bonus, is_run, missing, next_seat, parse_seat, relative, tile_code,
+                   tile_name)
+
 DEAL_TILES = 12
 DEAL_ROUNDS = 3
 
-# The server's operation codes, and what each claim is called in a hand file.
-OP_PASS, OP_CHI, OP_PENG, OP_GANG, OP_ANGANG, OP_BUGANG, OP_HU = 1, 4, 8, 16, 32, 64, 128
+# What each claim is called in a hand file.
 CLAIMS = {"chow": OP_CHI, "pong": OP_PENG, "kong": OP_GANG,
           "concealed-kong": OP_ANGANG, "added-kong": OP_BUGANG, "win": OP_HU}
 
-DISCARD_MARK = 0x4000       # the client's own discard travels with this marker
 NOTICE = 3                  # value0 of a discard that shows the notice bubble
 OFFER_SECONDS = 15          # countdown of an offer made to the own seat without `offers`
 WALL_TILES = 136            # four of each of the 34 tiles; the bonus tiles come besides
 RATE = 10                   # the rate a drawn hand's sheet shows, per cent
 BASE_STAKE = 100            # the table's stake in a seat result, in coins
 
-SUITS = {"条": 2, "万": 4, "筒": 8}
-HONOURS = ("东", "南", "西", "北", "中", "发", "白")
-HONOUR_ALIASES = {"东风": 1, "南风": 2, "西风": 3, "北风": 4, "红中": 5, "发财": 6, "白板": 7}
 MARKER = "# scenario_writer:"
-BONUS = "花"                 # 花1..花8 the flowers, 花9 the blank tile
-KOU_MARK = 0x0800           # a revealed kou tile: 8 in the low nibble of the high byte
 REVEAL_EXTRA = 5            # further wall tiles a reveal frame carries, bytes 16..20
 REPORT_PAIRS = 4            # kou report pairs of a deal frame, bytes 20.. and 21..
 DEAL_ROUNDS_NAMED = ("1", "2", "3", "last")
 
 
-class HandError(Exception):
-    """A hand file that cannot be written, or a hand that breaks a rule."""
-
-
-# ---------------------------------------------------------------- tiles and seats
-
-def tile_code(word):
-    if word in HONOURS:
-        return 0x10 + HONOURS.index(word) + 1
-    if word in HONOUR_ALIASES:
-        return 0x10 + HONOUR_ALIASES[word]
-    if len(word) == 2 and word[0] in "123456789" and word[1] in SUITS:
-        return SUITS[word[1]] * 16 + int(word[0])
-    if len(word) == 2 and word[0] == BONUS and word[1] in "123456789":
-        return int(word[1])
-    raise HandError(f"not a tile: {word!r} (1万..9万, 1条..9条, 1筒..9筒, 东 南 西 北 中 发 白, "
-                    f"{BONUS}1..{BONUS}9)")
-
-
-def is_bonus(code):
-    return code >> 4 == 0
-
-
-def tile_name(code):
-    suit, rank = code >> 4, code & 15
-    if suit == 0:
-        return f"{BONUS}{rank}"
-    if suit == 1:
-        return HONOURS[rank - 1]
-    return f"{rank}{next(k for k, v in SUITS.items() if v == suit)}"
-
-
-def seat_index(bit):
-    return SEAT_BITS.index(bit)
-
-
-def relative(own, seat):
-    """0 own, 1 left, 2 opposite, 3 right: where the client draws that seat."""
-    return (seat_index(own) - seat_index(seat) + 4) & 3
-
-
-def next_seat(seat):
-    """Play passes to the right: the next higher seat bit, 8 wrapping to 1."""
-    return SEAT_BITS[(seat_index(seat) + 1) % 4]
-
-
-def deal_order(dealer):
-    order = [dealer]
-    while len(order) < 4:
-        order.append(next_seat(order[-1]))
-    return order
-
-
-def parse_seat(word):
-    try:
-        bit = int(word, 0)
-    except ValueError:
-        bit = None
-    if bit not in SEAT_BITS:
-        raise HandError(f"not a seat: {word!r} (seat bits 1, 2, 4, 8)")
-    return bit
-
+# ---------------------------------------------------------------- numbers
 
 def parse_number(word, what, low, high):
     try:
@@ -584,13 +520,11 @@ class Table:
         return [s for s in SEAT_BITS if self.count(s) % 3 == 2]
 
     def remove(self, seat, tiles):
-        have = Counter(self.concealed[seat])
-        need = Counter(tiles)
-        for t, n in need.items():
-            if have[t] < n:
-                owned = f"{have[t]} " if have[t] else "no "
-                raise HandError(f"{self.hand.who(seat)} holds {owned}{tile_name(t)}"
-                                + (f", it needs {n}" if n > 1 else ""))
+        for t in missing(self.concealed[seat], tiles):
+            have, n = self.concealed[seat].count(t), tiles.count(t)
+            owned = f"{have} " if have else "no "
+            raise HandError(f"{self.hand.who(seat)} holds {owned}{tile_name(t)}"
+                            + (f", it needs {n}" if n > 1 else ""))
         for t in tiles:
             self.concealed[seat].remove(t)
 
@@ -610,20 +544,7 @@ class Table:
     def can_claim(self, seat, kind, discarder, tile):
         """Whether the seat holds what that claim of the tile takes (a win is not
         judged)."""
-        have = Counter(self.concealed[seat])
-        if kind == "pong":
-            return have[tile] >= 2
-        if kind == "kong":
-            return have[tile] >= 3
-        if kind == "chow":
-            if seat != next_seat(discarder) or tile >> 4 == 1:
-                return False
-            rank = tile & 15
-            return any(all(have[tile - rank + r] for r in run if r != rank)
-                       for run in ([rank - 2, rank - 1, rank], [rank - 1, rank, rank + 1],
-                                   [rank, rank + 1, rank + 2])
-                       if min(run) >= 1 and max(run) <= 9)
-        return True
+        return can_claim(kind, self.concealed[seat], tile, seat == next_seat(discarder))
 
     def answers(self, seat, op):
         """The own seat answers its open offer with op; an offer without it is refused."""
@@ -755,9 +676,7 @@ class Table:
                 if seat != next_seat(discarder):
                     raise HandError(f"only {self.hand.who(next_seat(discarder))} may chow "
                                     f"the discard of {self.hand.who(discarder)}")
-                run = sorted(turn.tiles + [tile])
-                if (tile >> 4) == 1 or any(t >> 4 != tile >> 4 for t in run) \
-                        or [t - run[0] for t in run] != [0, 1, 2]:
+                if not is_run(turn.tiles + [tile]):
                     raise HandError(f"{' '.join(tile_name(t) for t in turn.tiles)} and "
                                     f"{tile_name(tile)} are not a run of one suit")
                 self.remove(seat, turn.tiles)

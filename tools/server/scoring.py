@@ -36,8 +36,7 @@ hand to hand. A drawn hand moves nothing.
 from collections import Counter
 from dataclasses import dataclass, field
 
-HONOURS_SUIT = 1
-NUMBER_SUITS = (2, 4, 8)
+from tiles import HONOURS_SUIT, NUMBER_SUITS, is_bonus, is_number, suit_of
 
 BASE_POINTS = 40
 PATTERN_POINTS = {"concealed": 100, "one-suit": 300, "mixed-suit": 100, "all-pongs": 100,
@@ -51,18 +50,6 @@ DISCARD_PENALTY = 50
 # The kinds of a laid meld, and the ones that are claims of another seat's tile.
 MELD_KINDS = ("chow", "pong", "kong", "concealed-kong", "added-kong")
 CLAIMED_KINDS = ("chow", "pong", "kong", "added-kong")
-
-
-def suit_of(tile):
-    return tile >> 4
-
-
-def is_bonus(tile):
-    return suit_of(tile) == 0
-
-
-def is_number(tile):
-    return suit_of(tile) in NUMBER_SUITS
 
 
 @dataclass

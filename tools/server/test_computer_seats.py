@@ -8,7 +8,7 @@ from pathlib import Path
 
 sys.path.insert(0, str(Path(__file__).resolve().parent))
 import computer_seats as ai  # noqa: E402
-from scenario_writer import tile_code, tile_name  # noqa: E402
+from tiles import tile_code, tile_name  # noqa: E402
 
 
 def tiles(text):

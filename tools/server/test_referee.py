@@ -3,6 +3,7 @@
 referee's waits with real frames, which the referee judges as it judges the client's."""
 
 import copy
+import random
 import sys
 import unittest
 from collections import Counter
@@ -10,16 +11,18 @@ from pathlib import Path
 
 sys.path.insert(0, str(Path(__file__).resolve().parent))
 import referee as rf  # noqa: E402
-from frame_codec import (CMD_ACTION, CMD_DISCARD, CMD_KOU, CMD_READY, INS_ACTION_OFFER,  # noqa: E402
-                         INS_BUPAI, INS_DISCARD, INS_DRAW, INS_HAND_END, INS_LOGIN_RESULT,
-                         INS_OPERATION, INS_PLAYER_DETAIL, INS_PLAYER_LEFT, INS_PLAYER_NAME,
-                         INS_PLAYER_READY, INS_REVEAL_HANDS, INS_SEAT_RESULT,
-                         INS_TABLE_STATE, instruction_of, make_frame, value_of)
-from referee import (OP_ANGANG, OP_BUGANG, OP_CHI, OP_GANG, OP_HU, OP_PASS, OP_PENG,  # noqa: E402
-                     TIMED_OUT, Await, Refused, Referee)
+import scoring  # noqa: E402
+from frame_codec import (CLAIM_MARK, CMD_ACTION, CMD_DISCARD, CMD_KOU, CMD_READY,  # noqa: E402
+                         DISCARD_MARK, INS_ACTION_OFFER, INS_BUPAI, INS_DISCARD, INS_DRAW,
+                         INS_HAND_END, INS_LOGIN_RESULT, INS_OPERATION, INS_PLAYER_DETAIL,
+                         INS_PLAYER_LEFT, INS_PLAYER_NAME, INS_PLAYER_READY,
+                         INS_REVEAL_HANDS, INS_SEAT_RESULT, INS_TABLE_STATE, KOU_MARK,
+                         OP_ANGANG, OP_BUGANG, OP_CHI, OP_GANG, OP_HU, OP_PASS, OP_PENG,
+                         instruction_of, make_frame, value_of)
+from referee import TIMED_OUT, Await, Refused, Referee  # noqa: E402
 from rules import WALL_POSITIONS, Rules, RulesError, parse_rules  # noqa: E402
-from scenario_writer import tile_code  # noqa: E402
-from scoring import Meld, is_bonus  # noqa: E402
+from scoring import Meld  # noqa: E402
+from tiles import is_bonus, next_seat, tile_code  # noqa: E402
 
 ALL_ON = Rules(kou=True, wild=True, flowers=True)
 
@@ -40,7 +43,7 @@ class TestClient:
         return make_frame(instr, ref.client_bit, values, body, ref.token)
 
     def action(self, ref, op, tile=0, split=0, v1=0, v2=0):
-        mark = rf.CLAIM_MARK if tile else 0
+        mark = CLAIM_MARK if tile else 0
         return self.frame(ref, CMD_ACTION, (op, v1, v2, tile | mark), {17: bytes([split])})
 
     def answer(self, ref, wait):
@@ -54,7 +57,7 @@ class TestClient:
             return self.frame(ref, CMD_KOU)
         if wait.kind == "discard":
             newest = next(t for t in reversed(seat.concealed) if not is_bonus(t))
-            return self.frame(ref, CMD_DISCARD, (0, 0, 0, rf.DISCARD_MARK | newest))
+            return self.frame(ref, CMD_DISCARD, (0, 0, 0, DISCARD_MARK | newest))
         if self.claims and wait.mask & OP_HU:
             return self.action(ref, OP_HU)
         if self.claims and wait.kind == "turn" and wait.mask & (OP_ANGANG | OP_BUGANG):
@@ -71,9 +74,9 @@ class TestClient:
                     return self.action(ref, op, tile, split, tile, tile)
             if wait.mask & OP_CHI:
                 a, b = ref.chows(seat, tile)[0]
-                marks = [rf.KOU_MARK if p not in seat.concealed else 0 for p in (a, b)]
-                return self.action(ref, OP_CHI, tile, 0, a | rf.CLAIM_MARK | marks[0],
-                                   b | rf.CLAIM_MARK | marks[1])
+                marks = [KOU_MARK if p not in seat.concealed else 0 for p in (a, b)]
+                return self.action(ref, OP_CHI, tile, 0, a | CLAIM_MARK | marks[0],
+                                   b | CLAIM_MARK | marks[1])
         return self.action(ref, OP_PASS)
 
 
@@ -183,7 +186,7 @@ class WholeGames(unittest.TestCase):
                             extra = [item.tile] if item.kind == "claim" else []
                             me = ref.client
                             self.assertEqual(bool(item.mask & OP_HU),
-                                             rf.scoring.forms_win(me.held() + extra, me.melds,
+                                             scoring.forms_win(me.held() + extra, me.melds,
                                                                   ref.wild))
                     frames = play(ref, client, check)
                     self.assertEqual(ref.hands_done, 2)
@@ -231,9 +234,9 @@ class Seated(unittest.TestCase):
         self.ref.wall = rf.Wall(rf.wall_tiles(Rules()))
         self.ref.outbox.clear()
         self.me = self.ref.client_bit
-        self.right = rf.next_seat(self.me)
-        self.opposite = rf.next_seat(self.right)
-        self.left = rf.next_seat(self.opposite)
+        self.right = next_seat(self.me)
+        self.opposite = next_seat(self.right)
+        self.left = next_seat(self.opposite)
 
     def hold(self, bit, text, kou="", melds=()):
         seat = self.ref.seats[bit]
@@ -268,16 +271,16 @@ class Claims(Seated):
             # (hands of me, right, opposite, left; the client's answer; the claim made)
             (("4万 6万 1条 2条", "5万 5万 9条 9条 9条 1筒 1筒 1筒 2筒 2筒 2筒 3筒 6筒",
               "1万 1万 1万 2万 3万 4万 6万 7万 8万 9万 9万 9万 5万", ""),
-             self.action(OP_CHI, five, 0, tile_code("4万") | rf.CLAIM_MARK,
-                         tile_code("6万") | rf.CLAIM_MARK),
+             self.action(OP_CHI, five, 0, tile_code("4万") | CLAIM_MARK,
+                         tile_code("6万") | CLAIM_MARK),
              ("opposite", OP_HU)),
             (("4万 6万 1条 2条", "5万 5万 9条 9条 9条 1筒 1筒 1筒 2筒 2筒 2筒 3筒 6筒", "", ""),
-             self.action(OP_CHI, five, 0, tile_code("4万") | rf.CLAIM_MARK,
-                         tile_code("6万") | rf.CLAIM_MARK),
+             self.action(OP_CHI, five, 0, tile_code("4万") | CLAIM_MARK,
+                         tile_code("6万") | CLAIM_MARK),
              ("right", OP_PENG)),
             (("4万 6万 1条 2条", "9条 1筒", "", ""),
-             self.action(OP_CHI, five, 0, tile_code("4万") | rf.CLAIM_MARK,
-                         tile_code("6万") | rf.CLAIM_MARK),
+             self.action(OP_CHI, five, 0, tile_code("4万") | CLAIM_MARK,
+                         tile_code("6万") | CLAIM_MARK),
              ("me", OP_CHI)),
             # the client's win beats a pong; two wins: the first from the discarder
             (("3万 4万 5筒 5筒", "5万 5万 9条", "", ""), self.action(OP_HU), ("me", OP_HU)),
@@ -386,7 +389,7 @@ class Turns(Seated):
         self.ref.reveal()
         words = [value_of(f, i) for f, _ in self.ref.outbox if f and f[6] == self.right
                  for i in (3, 2, 1, 0)]
-        self.assertEqual(words[:5], tiles("1万 2万 3万") + [rf.KOU_MARK | t
+        self.assertEqual(words[:5], tiles("1万 2万 3万") + [KOU_MARK | t
                                                            for t in tiles("花4 东")])
 
     def test_another_seat_s_draw_and_bonus_frames_hide_its_tiles(self):
@@ -469,7 +472,7 @@ class RefusedFrames(Seated):
         self.assertEqual(ref.judge(kou2, c.frame(ref, CMD_KOU)).tiles, [])
 
     def test_frames_of_any_bytes_are_taken_or_refused_never_more(self):
-        rng = rf.random.Random(7)
+        rng = random.Random(7)
         waits = [Await("turn", 15, 0xFF), Await("claim", 15, 0xFF, tile_code("5万")),
                  Await("discard", 15), Await("ready", 15),
                  Await("kou", 8, tile=1, dealt=tuple(tiles("东 南 西 北"))),
@@ -478,7 +481,7 @@ class RefusedFrames(Seated):
         self.hold(self.me, "1万 1万 1万 1万 4万 6万 5万 5筒 花3 东 东 南 西 北 3万",
                   kou="5万 东", melds=[Meld("pong", tile_code("4万"), tile_code("4万"))])
         words = tiles("1万 4万 5万 6万 5筒 东 南 西 北 3万") + [3, 0, 0x99]
-        marks = (0, rf.CLAIM_MARK, rf.CLAIM_MARK | rf.KOU_MARK, rf.DISCARD_MARK, 0xFF00)
+        marks = (0, CLAIM_MARK, CLAIM_MARK | KOU_MARK, DISCARD_MARK, 0xFF00)
         for _ in range(20000):
             wait = rng.choice(waits)
             frame = bytearray(rng.randbytes(272) if rng.random() < 0.1 else bytes(272))
@@ -545,7 +548,7 @@ class HandEnds(unittest.TestCase):
                 for f in frames[first:first + reveals]:
                     if f[6] == bit:
                         words += [value_of(f, i) for i in (3, 2, 1, 0)]
-                want = seat.concealed + [rf.KOU_MARK | t for t in seat.kou_all]
+                want = seat.concealed + [KOU_MARK | t for t in seat.kou_all]
                 self.assertEqual(words[:len(want)], want)
                 self.assertFalse(any(words[len(want):]))
                 self.assertLess(len(words) - len(want), 4)
@@ -560,14 +563,14 @@ class HandEnds(unittest.TestCase):
     def test_the_sheet_rows_name_the_winner_s_patterns(self):
         ref = Referee(b"tester", seed=1, hands=1)
         ref.seat_table()
-        win = rf.scoring.Win(tiles("北 北 北 中 中"), [Meld("pong", t, t) for t in
+        win = scoring.Win(tiles("北 北 北 中 中"), [Meld("pong", t, t) for t in
                                                       tiles("东 南 西")], True, flowers=2)
-        rows = ref.result_rows(8, None, win, rf.scoring.score(win))
+        rows = ref.result_rows(8, None, win, scoring.score(win))
         self.assertEqual(rows[8], {5: 0x82, 8: 2, 9: 0, 12: 2, 19: 0})
-        plain = rf.scoring.Win(tiles("2条 3条 4条 5筒 5筒"),
+        plain = scoring.Win(tiles("2条 3条 4条 5筒 5筒"),
                                [Meld("chow", 0x41, 0x41), Meld("pong", 0x11, 0x11),
                                 Meld("pong", 0x14, 0x14)], False)
-        rows = ref.result_rows(8, 2, plain, rf.scoring.score(plain))
+        rows = ref.result_rows(8, 2, plain, scoring.score(plain))
         self.assertEqual((rows[8][5], rows[8][8], rows[2]), (0x40, 1, {14: 1}))
 
 

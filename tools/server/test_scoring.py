@@ -7,7 +7,7 @@ from pathlib import Path
 
 sys.path.insert(0, str(Path(__file__).resolve().parent))
 import scoring  # noqa: E402
-from scenario_writer import tile_code  # noqa: E402
+from tiles import tile_code  # noqa: E402
 from scoring import Meld, Win  # noqa: E402
 
 
