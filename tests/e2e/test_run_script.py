@@ -1,13 +1,15 @@
 #!/usr/bin/env python3
-"""scripts/run as a person runs it, on programs already built (--prebuilt): a short
-scenario played to its end, a client that fails, and command lines refused before anything
-starts. Each run must leave no program of its own behind.
+"""scripts/run as a person runs it, on programs already built (--prebuilt): a game against
+the computer seats, played by the client itself when there is no display, a short scenario
+played to its end, a client that fails, and command lines refused before anything starts.
+Each run must leave no program of its own behind.
 
   test_run_script.py --binaries BUILD_DIR
 """
 import argparse
 import os
 import shutil
+import signal
 import subprocess
 import sys
 import time
@@ -36,16 +38,31 @@ def session_members(sid):
     return left
 
 
+def run_folder(out):
+    """The run's folder that scripts/run names in its output, or None."""
+    marker = "are in build/run/"
+    for line in out.splitlines():
+        if marker in line:
+            name = line.split(marker, 1)[1].strip().rstrip("/")
+            return os.path.join(ROOT, "build", "run", name)
+    return None
+
+
 class RunScript(unittest.TestCase):
-    def run_script(self, *args, timeout=90):
-        """Runs scripts/run in a session of its own; its output, exit status and whatever
-        of that session still runs afterwards."""
+    def start_script(self, *args):
+        """scripts/run in a session of its own, with no display."""
         env = dict(os.environ, QT_QPA_PLATFORM="offscreen")
         env.pop("DISPLAY", None)
         env.pop("WAYLAND_DISPLAY", None)
-        proc = subprocess.Popen([sys.executable, RUN, *args], cwd=ROOT, env=env,
+        env.pop("TARMJ_HOSTED", None)
+        return subprocess.Popen([sys.executable, RUN, *args], cwd=ROOT, env=env,
                                 stdin=subprocess.DEVNULL, stdout=subprocess.PIPE,
                                 stderr=subprocess.STDOUT, text=True, start_new_session=True)
+
+    def run_script(self, *args, timeout=90):
+        """Runs scripts/run in a session of its own; its output, exit status and whatever
+        of that session still runs afterwards."""
+        proc = self.start_script(*args)
         try:
             out, _ = proc.communicate(timeout=timeout)
         finally:
@@ -58,11 +75,46 @@ class RunScript(unittest.TestCase):
         return out, proc.returncode, left
 
     def forget_run_folder(self, out):
-        marker = "are in build/run/"
-        for line in out.splitlines():
-            if marker in line:
-                name = line.split(marker, 1)[1].strip().rstrip("/")
-                shutil.rmtree(os.path.join(ROOT, "build", "run", name), ignore_errors=True)
+        folder = run_folder(out)
+        if folder:
+            shutil.rmtree(folder, ignore_errors=True)
+
+    def test_without_a_display_the_client_plays_a_game_by_itself(self):
+        proc = self.start_script("--prebuilt", BINARIES, "--user", "tester")
+        out = ""
+        try:
+            while run_folder(out) is None:
+                line = proc.stdout.readline()
+                self.assertTrue(line, out)
+                out += line
+            # Nobody answers the offers but the client itself: its discard shows it plays.
+            log = os.path.join(run_folder(out), "server.log")
+            deadline = time.monotonic() + 60
+            while time.monotonic() < deadline and not self.client_discarded(log):
+                time.sleep(0.5)
+            self.assertTrue(self.client_discarded(log), out)
+            proc.send_signal(signal.SIGTERM)
+            rest, _ = proc.communicate(timeout=20)
+            out += rest
+        finally:
+            if proc.poll() is None:
+                os.killpg(proc.pid, 9)
+                proc.wait()
+        time.sleep(0.3)
+        left = session_members(proc.pid)
+        self.forget_run_folder(out)
+        self.assertIn("a game: you against three computer seats", out)
+        self.assertIn("the client plays by itself", out)
+        self.assertEqual(proc.returncode, 130, out)
+        self.assertEqual(left, [])
+
+    @staticmethod
+    def client_discarded(log):
+        try:
+            with open(log, encoding="utf-8") as f:
+                return "c1 recv CMD_DISCARD" in f.read()
+        except OSError:
+            return False
 
     def test_a_scenario_played_out_ends_the_demo_with_success(self):
         out, rc, left = self.run_script("--prebuilt", BINARIES, "--scenario", SCENARIO,
