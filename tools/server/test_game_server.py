@@ -159,6 +159,7 @@ class CommandLine(unittest.TestCase):
             (["--game", "--hands", "0"], "0 is below 1"),
             (["--game", "--countdown", "300"], "at most 255"),
             (["--game", "--scenario", "x.scn"], "not allowed with"),
+            (["--game", "--linger", "5"], "--linger goes with --scenario"),
         ]
         for args, words in cases:
             with self.subTest(args=args):
