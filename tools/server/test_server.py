@@ -315,7 +315,7 @@ send DISCARD seat=4 value3=last token=12 34
              ["line 3", "timed out", "CMD_CHAT(19)"]),
             ("accept\nexpect-none 1000\n", send_login, (),
              ["line 2", "unexpected frame: CMD_LOGIN(18)"]),
-            ("accept\npause 3000\n", partial, (),
+            ("accept\npause 20000\n", partial, (),
              ["rejected: 100 bytes at a frame boundary"]),
             ("accept\nsend DISCARD value3=last\n", send_login, (),
              ["line 2", "value3=last: no expect has matched a frame yet"]),
@@ -325,7 +325,8 @@ send DISCARD seat=4 value3=last token=12 34
                 start = time.monotonic()
                 rc, err, log = self.run_server(scenario, client, *args)
                 self.assertEqual(rc, 1, err + log)
-                self.assertLess(time.monotonic() - start, 2.5)
+                # Well before the scenario's 20 s pause, with room for a loaded machine's start-up.
+                self.assertLess(time.monotonic() - start, 10)
                 for w in words:
                     self.assertIn(w, log)
                 self.assertIn("FAIL", err)
