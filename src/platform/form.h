@@ -185,6 +185,8 @@ class FormView {
   virtual void FocusChanged(Control* c) = 0;
   virtual void StartSystemMove() = 0;
   virtual void Activate() = 0;
+  // The window system's id of the window (handed to plug-ins); 0 when it has none.
+  virtual std::uint64_t NativeId() const { return 0; }
 };
 
 // Every form of the program: one instance per form class, created on first use, and the

@@ -8,6 +8,7 @@
 #include <optional>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "platform/event_loop.h"
 #include "platform/picture.h"
@@ -57,6 +58,10 @@ class Platform {
   // finds them ready. False when there was nothing to decode (no picture, or decoded
   // already).
   virtual bool DecodeAhead(const Picture& picture) = 0;
+  // A picture handed over as the bytes of a PNG, GIF or BMP file (PictureBytesSize tells
+  // which are taken), decoded at once; nullptr when the bytes are no such picture.
+  virtual Picture PictureFromBytes(const std::vector<std::uint8_t>& bytes,
+                                   const std::string& key) = 0;
   // Width and height in pixels of a text in a font (label AutoSize).
   virtual double TextWidthPx(const std::string& fontName, double sizePt, bool bold,
                              const std::string& text) = 0;

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "platform/failure.h"
+#include "platform/picture_bytes.h"
 #include "platform/text.h"
 #include "platform/wav.h"
 
@@ -171,6 +172,13 @@ bool HeadlessPlatform::DecodeAhead(const Picture& picture) {
   if (!picture || !decodedKeys_.insert(picture->Key()).second) return false;
   decodedAhead.push_back(picture->Key());
   return true;
+}
+
+Picture HeadlessPlatform::PictureFromBytes(const std::vector<std::uint8_t>& bytes,
+                                           const std::string& key) {
+  const std::optional<PictureSize> size = PictureBytesSize(bytes.data(), bytes.size());
+  if (!size) return nullptr;
+  return std::make_shared<PictureData>(size->width, size->height, key);
 }
 
 // A fixed-pitch estimate: half an em for single-byte characters, a full em for the rest.

@@ -79,6 +79,8 @@ class HeadlessPlatform : public Platform {
   Picture ResourcePicture(int id, const std::string& type) override;
   Picture NamedPicture(const std::string& name) override;
   bool DecodeAhead(const Picture& picture) override;
+  // Only the header is read: the picture has the size it gives.
+  Picture PictureFromBytes(const std::vector<std::uint8_t>& bytes, const std::string& key) override;
   double TextWidthPx(const std::string& fontName, double sizePt, bool bold,
                      const std::string& text) override;
   double TextHeightPx(const std::string& fontName, double sizePt, bool bold) override;

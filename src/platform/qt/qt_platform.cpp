@@ -24,6 +24,7 @@
 
 #include "platform/failure.h"
 #include "platform/form.h"
+#include "platform/picture_bytes.h"
 #include "platform/qt/qt_counters.h"
 #include "platform/qt/qt_fonts.h"
 #include "platform/qt/qt_guard.h"
@@ -174,6 +175,18 @@ bool QtPlatform::DecodeAhead(const Picture& picture) {
   counters::Scope counted(counters::Where::Ahead);
   pic->Image();
   return true;
+}
+
+Picture QtPlatform::PictureFromBytes(const std::vector<std::uint8_t>& bytes,
+                                     const std::string& key) {
+  const std::optional<PictureSize> size = PictureBytesSize(bytes.data(), bytes.size());
+  if (!size) return nullptr;
+  const QByteArray data = QByteArray::fromRawData(reinterpret_cast<const char*>(bytes.data()),
+                                                  static_cast<qsizetype>(bytes.size()));
+  QImage image = QImage::fromData(data);
+  // The header's size is the one the picture keeps, as for the pictures read from files.
+  if (image.isNull() || image.size() != QSize(size->width, size->height)) return nullptr;
+  return std::make_shared<QtPictureData>(std::move(image), key);
 }
 
 void QtPlatform::AddPicture(const std::string& key, QImage image) {

@@ -784,6 +784,11 @@ void QtFormView::Activate() {
   window_->activateWindow();
 }
 
+std::uint64_t QtFormView::NativeId() const {
+  // Never creates a native window: one not made yet has no id to give.
+  return static_cast<std::uint64_t>(window_->effectiveWinId());
+}
+
 // ---------------------------------------------------------------- input
 
 // The window system's pointer events, translated for the form's pointer rules.

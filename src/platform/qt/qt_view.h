@@ -38,6 +38,7 @@ class QtFormView : public FormView {
   void FocusChanged(Control* c) override;
   void StartSystemMove() override;
   void Activate() override;
+  std::uint64_t NativeId() const override;
 
   // The top-level window, and the widget of a list, text box or web panel (nullptr for
   // other controls).
