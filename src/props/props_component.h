@@ -3,12 +3,14 @@
 // program-wide link to it, and the null component of a client without the plug-in.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/bounded.h"
 #include "platform/picture.h"
+#include "state/props_state.h"
 #include "state/types.h"
 #include "state/wire.h"
 
@@ -17,9 +19,25 @@ constexpr Integer kRecStateSound = 1;
 constexpr Integer kRecStateSeat = 2;
 constexpr Integer kRecStateLink = 3;
 
+// The component's scale modes.
+constexpr Integer kPropsFullSize = 1;
+constexpr Integer kPropsReduced = 2;
+
 class PropsComponent {
  public:
   virtual ~PropsComponent() = default;
+
+  // At load, with the user name, the login string, "DLL", the main window's native id (0
+  // when none), "newvxp", the scale mode and the hall's props argument. True: loaded.
+  virtual bool Initdll(const std::string& userName, const std::string& login,
+                       const std::string& kind, std::uint64_t window, const std::string& name,
+                       Integer scaleMode, Integer initArg) = 0;
+  // After Initdll. True: chests are offered, and the chest data is filled (positions for
+  // posCount chest pictures, at most 15).
+  virtual bool GetBaoInfo(BaoPositions& pos, Integer& posCount, BaoPoint& centre,
+                          BaoSeatPoints& seatPos, BaoPoint& labelPos,
+                          plat::Bounded<Integer, 0, 1>& anim, plat::Picture& pic, BaoPoint& picSize,
+                          plat::Picture& openPic, BaoPoint& openPicSize) = 0;
 
   // A frame for the component; the frame still goes on afterwards.
   virtual void Rec_MSG(WireFrame& msg) = 0;
@@ -59,12 +77,25 @@ class PropsComponent {
   virtual void UpdataMyProp(bool update) = 0;
   // Shows (or hides) video index beside the own seat; True when it is shown.
   virtual bool ShowVxVideo(Integer index, bool show, Integer x) = 0;
+  // Animation 1 (a chest opened) shown or ended.
+  virtual void ShowGif(Integer which, bool show) = 0;
+  // Closing: flag 1 when the program ends, else 0.
+  virtual void InitExit(Integer& flag) = 0;
 };
 
 // The component a client without the plug-in would hold: it accepts every call and has
 // nothing to give.
 class NullPropsComponent : public PropsComponent {
  public:
+  bool Initdll(const std::string&, const std::string&, const std::string&, std::uint64_t,
+               const std::string&, Integer, Integer) override {
+    return false;
+  }
+  bool GetBaoInfo(BaoPositions&, Integer&, BaoPoint&, BaoSeatPoints&, BaoPoint&,
+                  plat::Bounded<Integer, 0, 1>&, plat::Picture&, BaoPoint&, plat::Picture&,
+                  BaoPoint&) override {
+    return false;
+  }
   void Rec_MSG(WireFrame&) override {}
   Long CheckSendBuff() override { return 0; }
   void GetSendBuff(std::vector<Long>&, std::vector<Long>&, Integer&, std::vector<Byte>&,
@@ -89,6 +120,8 @@ class NullPropsComponent : public PropsComponent {
   void FixBuffPos() override {}
   void UpdataMyProp(bool) override {}
   bool ShowVxVideo(Integer, bool, Integer) override { return false; }
+  void ShowGif(Integer, bool) override {}
+  void InitExit(Integer&) override {}
 };
 
 // The component, once created (set means it exists), and its state: 0 none, -1 failed or
@@ -101,9 +134,13 @@ bool PropsActive();
 
 // No component and state 0, as at program start.
 void InitPropsState();
-// Starts the plug-in when it does not exist yet and the client is at a table, and sets
-// Prop_GameDllState: -1 while it starts, 1 or 2 once loaded, 0 when it refused.
-void InitGameDll();
-// Closes the component (flag 0 when leaving the table, 1 when the program ends); nothing
-// while Prop_GameDllState is below 1.
+// Starts the plug-in (plugin/libtarmj_props.so in the program's folder) and sets
+// Prop_GameDllState: -1 when its file is missing or the client is not at a table, 1 or 2
+// once loaded, 0 when it refused or could not be created (the next player record tries
+// again). The component, once created, is kept and started again later. True when it is
+// active afterwards.
+bool InitGameDll();
+// Closes the component (flag 0 when leaving the table, 1 when the program ends): its timers,
+// the chest countdown and pictures and the label put away; nothing while Prop_GameDllState
+// is below 1.
 void ExitGameDll(Integer flag);

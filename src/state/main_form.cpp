@@ -107,7 +107,11 @@ MainFormT::MainFormT()
       ImgMin(AddArray<plat::Image>("ImgMin")),
       LbMove(Add<plat::Label>("LbMove")),
       lcaption(Add<plat::Label>("lcaption")),
-      LbProp(Add<plat::Label>("LbProp", &Pic1)) {
+      LbProp(Add<plat::Label>("LbProp", &Pic1)),
+      ImgProp(AddArray<plat::Image>("ImgProp", &Pic1)),
+      Proponeself(Add<plat::Image>("Proponeself", &Pic1)),
+      TimerProp(AddTimer("TimerProp", 50)),
+      TimerPropLabel(AddTimer("TimerPropLabel", 50)) {
   SetCaption("Tarrow麻将");
   SetBorderStyle(0);
   SetScaleMode(plat::ScaleMode::Twips);
@@ -329,6 +333,12 @@ MainFormT::MainFormT()
   LbProp.SetAlignment(2);
   StyleLabel(LbProp, kYellow, 12);
   LbProp.Move(312, 300, 400, 60);
+  ImgProp(0).SetStretch(true);
+  ImgProp(0).SetVisible(false);
+  ImgProp(0).SetEnabled(false);
+  ImgProp(0).SetMousePointer(plat::kPointerCustom);
+  // A hot spot without a picture, placed when the plug-in loads.
+  Proponeself.SetVisible(false);
 
   if (Creation()) Creation()(*this);
 }

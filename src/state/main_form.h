@@ -101,6 +101,13 @@ class MainFormT : public plat::Form {
   std::string chatBeforeBackspace;
   Integer bPrefixBackspaced = 0;
   plat::Label& LbProp;  // the props plug-in's label and the chest prompt
+  // The props plug-in's chest pictures, three groups of five (0..14; members 1.. exist while
+  // the plug-in is loaded), the video hot spot beside the own seat, the chest animation's
+  // timer and the prop label's time-out.
+  plat::ControlArray<plat::Image>& ImgProp;
+  plat::Image& Proponeself;
+  plat::Timer& TimerProp;
+  plat::Timer& TimerPropLabel;
 
   // The hover state of the buttons drawn with two pictures (-1 / 0): a kou button shows
   // its hover picture, the wind button its normal one, the prop bank its hover one. A

@@ -13,12 +13,28 @@ std::vector<Long> g_propStyle;
 std::vector<Byte> g_propFrame;
 plat::Picture g_propPicture;
 
+Integer g_bPropLabel = 0;
+Integer g_propLabelTick = 0;
+Integer g_propLabelTicks = 0;
+
 Integer g_bScorePending = 0;
 Integer g_bPropScore = 0;
 plat::Bounded<std::string, 0, 3> g_propScoreText;
 plat::Bounded<Double, 0, 3> g_propPrize;
 plat::Bounded2<std::string, 0, 1, 0, 3> g_baoInfo;
 std::vector<std::string> g_propLines;
+
+BaoPositions g_baoPos;
+Integer g_baoPosCount = 0;
+BaoPoint g_baoCentre;
+BaoSeatPoints g_baoSeatPos;
+BaoPoint g_baoLabelPos;
+plat::Bounded<Integer, 0, 1> g_baoAnim;
+plat::Picture g_baoPic;
+BaoPoint g_baoPicSize;
+plat::Picture g_baoOpenPic;
+BaoPoint g_baoOpenPicSize;
+plat::Bounded<std::string, 0, 3> g_baoNames;
 
 Integer g_bBaoCountdown = 0;
 Integer g_baoTicks = 0;
@@ -39,12 +55,26 @@ void InitPropsValues() {
   g_propStyle.clear();
   g_propFrame.clear();
   g_propPicture = nullptr;
+  g_bPropLabel = 0;
+  g_propLabelTick = 0;
+  g_propLabelTicks = 0;
   g_bScorePending = 0;
   g_bPropScore = 0;
   g_propScoreText = {};
   g_propPrize = {};
   g_baoInfo = {};
   g_propLines.clear();
+  g_baoPos = {};
+  g_baoPosCount = 0;
+  g_baoCentre = {};
+  g_baoSeatPos = {};
+  g_baoLabelPos = {};
+  g_baoAnim = {};
+  g_baoPic = nullptr;
+  g_baoPicSize = {};
+  g_baoOpenPic = nullptr;
+  g_baoOpenPicSize = {};
+  g_baoNames = {};
   g_bBaoCountdown = 0;
   g_baoTicks = 0;
   g_baoSecs = 0;

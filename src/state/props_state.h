@@ -1,6 +1,7 @@
 // The props plug-in's program-wide values: the command line's props settings, the item the
-// scheduler's pump fetched last, the hand result that waits for the plug-in's score data,
-// and the treasure-chest countdown.
+// scheduler's pump fetched last, the prop label's time-out, the hand result that waits for
+// the plug-in's score data, the chests' geometry and pictures, and the treasure-chest
+// countdown.
 #pragma once
 
 #include <string>
@@ -30,6 +31,11 @@ constexpr Integer PROPSEND_WHISPER = 3;
 constexpr Integer PROPSEND_KEY = 4;
 constexpr Integer PROPSEND_CARD = 5;
 
+// ---- the prop label's time-out (TimerPropLabel)
+extern Integer g_bPropLabel;      // a time-out runs
+extern Integer g_propLabelTick;   // ticks counted
+extern Integer g_propLabelTicks;  // ticks to show
+
 // ---- the hand result and the plug-in's score data (GetScoreInfo fills these)
 extern Integer g_bScorePending;  // a hand result waits to be shown
 extern Integer g_bPropScore;     // -1: it waits for the plug-in's score data
@@ -38,6 +44,24 @@ extern plat::Bounded<Double, 0, 3> g_propPrize;            // 0 = no prize
 extern plat::Bounded2<std::string, 0, 1, 0, 3> g_baoInfo;  // (0, seat) name, (1, seat) prizes
 // The parts of the last prop text the score sheet showed.
 extern std::vector<std::string> g_propLines;
+
+// ---- the chests' geometry and pictures, as the plug-in gave them at load (GetBaoInfo); in
+// pixels of the table canvas
+using BaoPositions = plat::Bounded2<Long, 0, 14, 0, 1>;  // (chest, 0) left, (chest, 1) top
+using BaoPoint = plat::Bounded<Long, 0, 1>;
+using BaoSeatPoints = plat::Bounded2<Long, 0, 3, 0, 1>;
+extern BaoPositions g_baoPos;
+// The chest pictures the plug-in placed, 0..15: ImgProp(0) to ImgProp(g_baoPosCount - 1).
+extern Integer g_baoPosCount;
+extern BaoPoint g_baoCentre;                    // where an opened chest is shown
+extern BaoSeatPoints g_baoSeatPos;              // per seat the point its opened chest flies to
+extern BaoPoint g_baoLabelPos;                  // horizontal centre and top of LbProp
+extern plat::Bounded<Integer, 0, 1> g_baoAnim;  // prize animation: interval in ms, frames
+extern plat::Picture g_baoPic;                  // the closed chest
+extern BaoPoint g_baoPicSize;
+extern plat::Picture g_baoOpenPic;  // the opened chest
+extern BaoPoint g_baoOpenPicSize;
+extern plat::Bounded<std::string, 0, 3> g_baoNames;  // per seat the prize caption shown
 
 // ---- the treasure-chest countdown
 extern Integer g_bBaoCountdown;

@@ -69,8 +69,9 @@ TEST_F(ExitDialogs, ConfirmLeavesForTheHallAndKeepsRunning) {
     dialog.pbCloseMe.RaiseClick();
     EXPECT_EQ(P().Now() - start, c.took);
     EXPECT_EQ(P().LastSocket().sends.size() - before, c.framesSent);
-    EXPECT_EQ(props.calls, c.propsState > 0 ? std::vector<std::string>{"UpdataMyProp 0"}
-                                            : std::vector<std::string>{});
+    // The table reset closes the component after it was told.
+    const std::vector<std::string> told = {"UpdataMyProp 0", "InitExit 0"};
+    EXPECT_EQ(props.calls, c.propsState > 0 ? told : std::vector<std::string>{});
     EXPECT_FALSE(Seated());
     EXPECT_FALSE(plat::FormRegistry::Instance().IsLoaded<frmExit>());
     EXPECT_EQ(MainForm().WindowState(), 1);

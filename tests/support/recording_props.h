@@ -3,6 +3,7 @@
 // -1 and 0.
 #pragma once
 
+#include <cstdint>
 #include <deque>
 #include <functional>
 #include <string>
@@ -17,6 +18,21 @@ class RecordingPropsComponent : public PropsComponent {
   Long scoreInfoResult = 0;
   bool userinfoResult = true;
   bool videoResult = false;
+  bool initResult = true;
+  // What GetBaoInfo answers, and the chest data it fills in when it answers true.
+  bool baoResult = false;
+  struct Chests {
+    BaoPositions pos;
+    Integer posCount = 15;
+    BaoPoint centre;
+    BaoSeatPoints seatPos;
+    BaoPoint labelPos;
+    plat::Bounded<Integer, 0, 1> anim;
+    plat::Picture pic;
+    BaoPoint picSize;
+    plat::Picture openPic;
+    BaoPoint openPicSize;
+  } chests;
 
   // The items GetSendBuff hands out, oldest first; with none left it fills nothing.
   struct Item {
@@ -35,6 +51,31 @@ class RecordingPropsComponent : public PropsComponent {
   // the program in the middle of a call).
   std::function<void(const std::string&)> onCall;
 
+  bool Initdll(const std::string& userName, const std::string& login, const std::string& kind,
+               std::uint64_t window, const std::string& name, Integer scaleMode,
+               Integer initArg) override {
+    Add("Initdll " + userName + " " + login + " " + kind + " " + std::to_string(window) + " " +
+        name + " " + std::to_string(scaleMode) + " " + std::to_string(initArg));
+    return initResult;
+  }
+  bool GetBaoInfo(BaoPositions& pos, Integer& posCount, BaoPoint& centre, BaoSeatPoints& seatPos,
+                  BaoPoint& labelPos, plat::Bounded<Integer, 0, 1>& anim, plat::Picture& pic,
+                  BaoPoint& picSize, plat::Picture& openPic, BaoPoint& openPicSize) override {
+    Add("GetBaoInfo");
+    if (baoResult) {
+      pos = chests.pos;
+      posCount = chests.posCount;
+      centre = chests.centre;
+      seatPos = chests.seatPos;
+      labelPos = chests.labelPos;
+      anim = chests.anim;
+      pic = chests.pic;
+      picSize = chests.picSize;
+      openPic = chests.openPic;
+      openPicSize = chests.openPicSize;
+    }
+    return baoResult;
+  }
   void Rec_MSG(WireFrame& msg) override { Add("Rec_MSG " + std::to_string(msg(kCmdOffset))); }
   Long CheckSendBuff() override {
     Add("CheckSendBuff");
@@ -90,6 +131,10 @@ class RecordingPropsComponent : public PropsComponent {
     Add("ShowVxVideo " + std::to_string(index) + " " + Truth(show) + " " + std::to_string(x));
     return videoResult;
   }
+  void ShowGif(Integer which, bool show) override {
+    Add("ShowGif " + std::to_string(which) + " " + Truth(show));
+  }
+  void InitExit(Integer& flag) override { Add("InitExit " + std::to_string(flag)); }
 
  private:
   static std::string Truth(bool b) { return b ? "-1" : "0"; }
