@@ -7,6 +7,7 @@
 
 #include "net/send_frame.h"
 #include "platform/platform.h"
+#include "prop_results/prop_results.h"
 #include "props/props_component.h"
 #include "props/props_display.h"
 #include "results/score_sheet.h"

@@ -1,6 +1,5 @@
-// What the props plug-in's displays give the scheduler and the deal: its messages and
-// label, the treasure-chest phase, the settlement screen and putting the last hand's
-// pictures away.
+// What the props plug-in's displays give the scheduler, the deal and the chest draw: its
+// messages and label, the width of its texts, and putting the last hand's pictures away.
 #pragma once
 
 #include <string>
@@ -8,20 +7,23 @@
 
 #include "state/types.h"
 
-// A plug-in message into the chat log and the ticker.
-void ShowPropMessage(const std::string& text);
+// The width of a text in display bytes: 2 for a character that is two bytes in the code
+// page, 1 for any other; 0 for an empty text. It stops at 32767.
+Integer TextDisplayWidth(const std::string& text);
+// A plug-in message into the chat log (whole, in pieces of 44 display bytes) and the ticker
+// (its first 45 characters; the caller's text is shortened to them).
+void ShowPropMessage(std::string& text);
+// A line into the chat log in pieces of 44 display bytes, the log scrolled to its end.
+void LogPropLine(const std::string& text);
 // LbProp with the text at rect (width, height, left, top) in style (interval, ticks shown,
-// font size, fore colour, alignment).
+// font size, fore colour, alignment); with an interval and a tick count of at least 1 it is
+// hidden again after that many ticks (TimerPropLabel). A rectangle of other than four or a
+// style of other than five entries, or a negative width or height: nothing.
 void ShowPropLabel(const std::string& text, const std::vector<Long>& rect,
                    const std::vector<Long>& style);
-// The treasure-chest phase: chests, prompt and the 5 s countdown; the result at once when
-// no seat has chests.
-void PlayBaoXiang();
-// Opens chest (0..4) for the own seat, or with -1 the chests the other seats chose.
-void OpenChest(Integer& chest);
-// The settlement screen shown instead of the score sheet; it arms the ready countdown.
-void ShowPropSettlement();
+// The label's time-out, one tick.
+void TimerPropLabel_Timer();
 // Once per hand (g_bPropHidden, which the table reset clears): the last hand's prop
 // pictures and label put away, the component told that a new hand shows, and its score
-// texts and prizes emptied.
+// texts, lines and prizes emptied.
 void HidePropImages();

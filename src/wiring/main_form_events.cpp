@@ -8,6 +8,8 @@
 #include "net/rings.h"
 #include "net/startup.h"
 #include "net/window_frame.h"
+#include "props/props_display.h"
+#include "props/props_input.h"
 #include "state/main_form.h"
 #include "ui/chat_input.h"
 #include "ui/claim_buttons.h"
@@ -140,6 +142,12 @@ void BindMainFormEvents(MainFormT& f) {
   f.WebBrowser2.OnNavigateError = WebBrowser2_NavigateError;
   f.LbMove.OnMouseDown = Mouse<LbMove_MouseDown>;
   f.LbMove.OnMouseMove = Mouse<LbMove_MouseMove>;
+  f.Bank.OnClick = Bank_Click;
+  f.Proponeself.OnMouseMove = [](int button, int shift, double x, double y) {
+    Proponeself_MouseMove(ToInteger(button), ToInteger(shift), static_cast<Single>(x),
+                          static_cast<Single>(y));
+  };
+  f.TimerPropLabel.OnTimer = TimerPropLabel_Timer;
 }
 
 void BindQuickPhraseEvents(huifu& w) {
