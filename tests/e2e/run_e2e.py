@@ -172,6 +172,9 @@ def main():
                     help="FILE in the client's data folder, read as GBK, must hold TEXT")
     ap.add_argument("--expect-no-data", action="append", default=[], metavar="FILE",
                     help="FILE must not be in the client's data folder at the end")
+    ap.add_argument("--props-log-expect", action="append", default=[], metavar="TEXT",
+                    help="a line of the sample props plug-in's log (TARMJ_PROPS_LOG) must hold "
+                         "TEXT, each on a later line than the one before")
     ap.add_argument("hall_args", nargs="*", help="options for the hall (after --)")
     args = ap.parse_args()
 
@@ -249,6 +252,8 @@ def main():
         env["TARMJ_DATA_DIR"] = data
         if args.web_page and os.geteuid() == 0:
             env["QTWEBENGINE_DISABLE_SANDBOX"] = "1"
+        props_log = os.path.join(work, "props.log")
+        env["TARMJ_PROPS_LOG"] = props_log
         for pair in args.env:
             name, value = pair.split("=", 1)
             env[name] = value
@@ -396,6 +401,21 @@ def main():
                 time.sleep(0.1)
             if os.path.exists(path):
                 failures.append(f"{name} is still in the data folder")
+        if args.props_log_expect:
+            lines = []
+            if os.path.exists(props_log):
+                with open(props_log, encoding="utf-8", errors="replace") as f:
+                    lines = f.read().splitlines()
+            at = 0
+            for want in args.props_log_expect:
+                found = next((i for i in range(at, len(lines)) if want in lines[i]), None)
+                if found is None:
+                    failures.append(f"the props log has no {want!r} after line {at}")
+                    break
+                at = found + 1
+            print("---- props log (without idle polls) ----")
+            print("\n".join(l for l in lines
+                            if l not in ("CheckSendBuff 0", "GetScoreInfo 0")) or "(none)")
         if client_pid is None:
             failures.append("the hall never started the client")
         elif args.client_ends:

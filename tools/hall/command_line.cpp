@@ -30,7 +30,7 @@ std::string BuildCommandLine(const ClientOptions& o) {
             o.proxyPass, captions ? "1" : "0", captions ? o.hallCaption : "",
             // An empty own caption would leave the client's window without a name the
             // hall can find.
-            captions ? ClientCaption(o) : "", std::to_string(o.props), "0"};
+            captions ? ClientCaption(o) : "", std::to_string(o.props), std::to_string(o.propArg)};
   for (const std::string& f : fields)
     line += f + "$";
   return line;

@@ -23,6 +23,7 @@ struct ClientOptions {
   std::string hallCaption = kDefaultHallCaption;
   std::string ownCaption;  // empty: the client keeps its own caption
   int props = 0;
+  int propArg = 0;  // field 15, handed to the props plug-in
   std::optional<long long> watchId;
 };
 

@@ -51,7 +51,7 @@ const char kUsage[] =
     "  --command-line TEXT    the client's command line as it stands; otherwise built from\n"
     "  --user NAME --login TEXT --server HOST --port N --table TEXT\n"
     "  --proxy HOST:PORT --proxy-user NAME --proxy-pass TEXT\n"
-    "  --own-caption TEXT --props N --watch USERID\n"
+    "  --own-caption TEXT --props N --prop-arg N --watch USERID\n"
     "  --client-caption TEXT  the window the orders go to (default: the client's caption)\n"
     "  --link-dir DIR         the window link's directory, for the hall and the client\n"
     "Orders on standard input, one a line: a message number (0x465, 0x303, 0x400, 0x16 or\n"
@@ -109,6 +109,8 @@ Options Parse(int argc, char** argv) {
       o.client.ownCaption = value();
     } else if (arg == "--props") {
       o.client.props = ToInt(value(), "--props");
+    } else if (arg == "--prop-arg") {
+      o.client.propArg = ToInt(value(), "--prop-arg");
     } else if (arg == "--watch") {
       o.client.watchId = ToInt(value(), "--watch");
     } else if (arg == "--client-caption") {

@@ -46,6 +46,7 @@ TEST(HallCommandLine, FieldsFollowTheOptions) {
   hall::ClientOptions ownCaption = direct;
   ownCaption.ownCaption = "我的桌";
   ownCaption.props = 1;
+  ownCaption.propArg = 2;
   hall::ClientOptions watch = direct;
   watch.watchId = 77;
   const Case cases[] = {
@@ -55,7 +56,7 @@ TEST(HallCommandLine, FieldsFollowTheOptions) {
       {"other hall", otherHall, "player$login$127.0.0.1$4000$测试桌$0$$0$$$1$大厅$Tarrow麻将$0$0$",
        "Tarrow麻将"},
       {"own caption", ownCaption,
-       "player$login$127.0.0.1$4000$测试桌$0$$0$$$1$Vexel山庄$我的桌$1$0$", "我的桌"},
+       "player$login$127.0.0.1$4000$测试桌$0$$0$$$1$Vexel山庄$我的桌$1$2$", "我的桌"},
       {"watch", watch, "player$login$127.0.0.1$4000$测试桌$77", "Tarrow麻将"},
   };
   for (const Case& c : cases) {
