@@ -50,6 +50,16 @@ set_target_properties(tarmj_art PROPERTIES AUTOMOC OFF)
 target_link_libraries(tarmj_qt INTERFACE "$<TARGET_OBJECTS:tarmj_art>")
 add_dependencies(tarmj_qt tarmj_art)
 
+# ---- the sample props plug-in's chests, beside the plug-in (tools/props_plugin)
+set(PLUGIN_PICTURES ${CMAKE_BINARY_DIR}/plugin/chest.png ${CMAKE_BINARY_DIR}/plugin/chest_open.png)
+add_custom_command(
+  OUTPUT ${PLUGIN_PICTURES}
+  COMMAND ${ARTGEN_RUN} --plugin-pictures ${CMAKE_BINARY_DIR}/plugin
+  DEPENDS artgen
+  COMMENT "Drawing the props plug-in's chests"
+  VERBATIM)
+add_custom_target(plugin_pictures ALL DEPENDS ${PLUGIN_PICTURES})
+
 # ---- table sounds
 set(ART_SOUNDS)
 foreach(name majiang dapai qupai xipai zhise tishi)

@@ -287,6 +287,22 @@ QImage WindowSheet() {
   return s.Render();
 }
 
+// The sample props plug-in's chests, at their size, at the reduced table's, and enlarged.
+QImage ChestSheet() {
+  Sheet s(480);
+  s.Heading("props plug-in chests: 64 and 50");
+  for (bool open : {false, true}) {
+    const QImage chest = DrawChest(kChestSize, kChestSize, open);
+    const QString name = open ? "open" : "closed";
+    s.Add(chest, name);
+    s.Add(chest, name + " 50", QSize(50, 50));
+  }
+  s.Heading("drawn at 192");
+  for (bool open : {false, true})
+    s.Add(DrawChest(3 * kChestSize, 3 * kChestSize, open), open ? "open" : "closed");
+  return s.Render();
+}
+
 }  // namespace
 
 bool WriteContactSheets(const std::string& dir) {
@@ -302,6 +318,7 @@ bool WriteContactSheets(const std::string& dir) {
   sheets.push_back({"avatars", AvatarSheet()});
   sheets.push_back({"dice_compass", DiceSheet()});
   sheets.push_back({"windows", WindowSheet()});
+  sheets.push_back({"chests", ChestSheet()});
   for (const auto& [name, img] : sheets) {
     std::string path = dir + "/" + name + ".png";
     if (!img.save(QString::fromStdString(path), "PNG")) {

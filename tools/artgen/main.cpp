@@ -6,6 +6,8 @@
 //   artgen --voices <common> --espeak <program>
 //                                  <common>/tarmj/*.wav and <common>/mj/*.wav
 //   artgen --contact-sheets <dir>  one review sheet per picture family
+//   artgen --plugin-pictures <dir> <dir>/chest.png and <dir>/chest_open.png, the sample
+//                                  props plug-in's chests
 //   --stamp <file>                 written last, only when everything succeeded
 #include <QDir>
 #include <QFile>
@@ -84,10 +86,18 @@ bool WritePictures(const std::string& dir) {
   return true;
 }
 
+bool WritePluginPictures(const std::string& dir) {
+  if (!MakeDir(dir)) return false;
+  return SavePng(artgen::DrawChest(artgen::kChestSize, artgen::kChestSize, false),
+                 artgen::kChestSize, artgen::kChestSize, dir + "/chest.png") &&
+         SavePng(artgen::DrawChest(artgen::kChestSize, artgen::kChestSize, true),
+                 artgen::kChestSize, artgen::kChestSize, dir + "/chest_open.png");
+}
+
 int Usage() {
   std::fprintf(stderr,
                "usage: artgen [--pictures DIR] [--sounds COMMON] [--voices COMMON --espeak PROG]\n"
-               "              [--contact-sheets DIR] [--stamp FILE]\n");
+               "              [--contact-sheets DIR] [--plugin-pictures DIR] [--stamp FILE]\n");
   return 2;
 }
 
@@ -98,7 +108,7 @@ int main(int argc, char** argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QGuiApplication app(argc, argv);
 
-  std::string pictures, sounds, voices, espeak, sheets, stamp;
+  std::string pictures, sounds, voices, espeak, sheets, plugin, stamp;
   for (int i = 1; i < argc; ++i) {
     auto next = [&](std::string& into) {
       if (i + 1 >= argc) return false;
@@ -111,10 +121,12 @@ int main(int argc, char** argv) {
     if (!std::strcmp(argv[i], "--voices")) ok = next(voices);
     if (!std::strcmp(argv[i], "--espeak")) ok = next(espeak);
     if (!std::strcmp(argv[i], "--contact-sheets")) ok = next(sheets);
+    if (!std::strcmp(argv[i], "--plugin-pictures")) ok = next(plugin);
     if (!std::strcmp(argv[i], "--stamp")) ok = next(stamp);
     if (!ok) return Usage();
   }
-  if (pictures.empty() && sounds.empty() && voices.empty() && sheets.empty()) return Usage();
+  if (pictures.empty() && sounds.empty() && voices.empty() && sheets.empty() && plugin.empty())
+    return Usage();
   if (!voices.empty() && espeak.empty()) return Usage();
 
   if ((!pictures.empty() || !sheets.empty()) && !artgen::FontAvailable()) {
@@ -130,6 +142,7 @@ int main(int argc, char** argv) {
   }
   if (!voices.empty() && !artgen::WriteVoices(voices, espeak)) return 1;
   if (!sheets.empty() && (!MakeDir(sheets) || !artgen::WriteContactSheets(sheets))) return 1;
+  if (!plugin.empty() && !WritePluginPictures(plugin)) return 1;
   if (!stamp.empty()) {
     QFile f(QString::fromStdString(stamp));
     if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate)) return 1;

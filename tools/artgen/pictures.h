@@ -25,6 +25,10 @@ QImage DrawWindBubble(int w, int h, int index);
 QImage DrawDie(int size, int pips);
 QImage DrawRollingDie(int size, int frame);
 QImage DrawAvatar(int w, int h, int index);
+// The sample props plug-in's treasure chest, closed or opened (chests.cpp), drawn for
+// kChestSize pixels square.
+inline constexpr int kChestSize = 64;
+QImage DrawChest(int w, int h, bool open);
 // The phrase bubble of a relative seat, 0 own .. 3 right (speech_bubbles.cpp).
 QImage DrawSpeechBubble(int w, int h, int seat);
 
