@@ -96,6 +96,16 @@ bool PumpItems() {
   return true;
 }
 
+// Mended: a prize that is no finite number, or too large for a 32-bit whole number, ended
+// the program where it was shown or counted up; it counts as 0.
+void KeepPrizesInRange() {
+  constexpr double kLargest = 2147483647.0;
+  for (Integer s = 0; s <= 3; ++s) {
+    const Double p = g_propPrize(s);
+    if (!std::isfinite(p) || std::fabs(p) > kLargest) g_propPrize(s) = 0;
+  }
+}
+
 void ShowResult() {
   if (g_bPropSettle != 0) {
     ShowPropSettlement();
@@ -114,6 +124,7 @@ bool ShowPendingResult() {
   if (g_bPropScore != 0) {
     if (Prop_GameDll->GetScoreInfo(g_propScoreText, g_propPrize, g_baoInfo) != kScoreReady)
       return true;
+    KeepPrizesInRange();
     g_bPropScore = 0;
     g_bScorePending = 0;
     g_bBaoChosen = 0;
@@ -146,6 +157,11 @@ void ChestCountdown() {
     ShowChestPrompt("请等待玩家打开宝箱");
     if (g_baoSecs <= 2) {
       g_bBaoCountdown = 0;
+      // Mended here and below: the own chests stayed clickable while the countdown's pick
+      // flew (and, with only a prize caption of the own seat, for the whole animation), so a
+      // click opened a second chest and started the animation again; the pick is the own
+      // pick now.
+      g_bBaoChosen = TRUE16;
       Integer others = -1;
       OpenChest(others);
     }
@@ -154,7 +170,8 @@ void ChestCountdown() {
   ShowChestPrompt("请选择一个宝箱打开");
   if (g_baoSecs <= 0) {
     g_bBaoCountdown = 0;
-    Integer chest = RoundToInteger(plat::Plat().Random() * 4);
+    g_bBaoChosen = TRUE16;
+    Integer chest = PickChest(plat::Plat().Random());
     OpenChest(chest);
   }
 }

@@ -126,6 +126,9 @@ void ExitGameDll(Integer flag) {
   f.TimerPropLabel.SetEnabled(false);
   g_bPropLabel = 0;
   g_bBaoCountdown = 0;
+  g_bBaoAnim = 0;
+  g_baoFrame = 0;
+  g_bBaoPhase = 0;
   for (int i = f.ImgProp.UBound(); i >= 1; --i) {
     if (f.ImgProp.Exists(i)) f.ImgProp.Unload(i);
   }

@@ -40,6 +40,10 @@ Integer TextDisplayWidth(const std::string& text) {
   return width;
 }
 
+Integer PickChest(double random) {
+  return RoundToInteger(random * 4);
+}
+
 void ShowPropMessage(std::string& text) {
   LogPropLine(text);
   text = plat::CharSub(text, 0, kTickerChars);

@@ -10,6 +10,10 @@
 // The width of a text in display bytes: 2 for a character that is two bytes in the code
 // page, 1 for any other; 0 for an empty text. It stops at 32767.
 Integer TextDisplayWidth(const std::string& text);
+// A chest 0..4 of a group from a random number in [0, 1): the number times 4 taken to the
+// nearest whole number, halves to even, so the first and the last chest come half as often
+// as the three between them.
+Integer PickChest(double random);
 // A plug-in message into the chat log (whole, in pieces of 44 display bytes) and the ticker
 // (its first 45 characters; the caller's text is shortened to them).
 void ShowPropMessage(std::string& text);

@@ -36,10 +36,19 @@ plat::Picture g_baoOpenPic;
 BaoPoint g_baoOpenPicSize;
 plat::Bounded<std::string, 0, 3> g_baoNames;
 
+plat::Bounded<Integer, 0, 3> Prop_BaoChs;
+Integer g_bBaoPhase = 0;
 Integer g_bBaoCountdown = 0;
 Integer g_baoTicks = 0;
 Integer g_baoSecs = 0;
 Integer g_bBaoChosen = 0;
+Integer g_bBaoAnim = 0;
+Integer g_baoFrame = 0;
+Integer g_baoFrames = 0;
+plat::Bounded<Single, 0, 3> g_baoStep;
+plat::Bounded<Double, 0, 3> g_baoShown;
+Integer g_baoNameWidth = 0;
+Integer g_baoNumWidth = 0;
 
 Integer g_bVideoHover = 0;
 Integer g_videoShown = 0;
@@ -75,10 +84,19 @@ void InitPropsValues() {
   g_baoOpenPic = nullptr;
   g_baoOpenPicSize = {};
   g_baoNames = {};
+  Prop_BaoChs = {};
+  g_bBaoPhase = 0;
   g_bBaoCountdown = 0;
   g_baoTicks = 0;
   g_baoSecs = 0;
   g_bBaoChosen = 0;
+  g_bBaoAnim = 0;
+  g_baoFrame = 0;
+  g_baoFrames = 0;
+  g_baoStep = {};
+  g_baoShown = {};
+  g_baoNameWidth = 0;
+  g_baoNumWidth = 0;
   g_bVideoHover = 0;
   g_videoShown = 0;
 }

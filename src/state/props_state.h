@@ -63,11 +63,23 @@ extern plat::Picture g_baoOpenPic;  // the opened chest
 extern BaoPoint g_baoOpenPicSize;
 extern plat::Bounded<std::string, 0, 3> g_baoNames;  // per seat the prize caption shown
 
-// ---- the treasure-chest countdown
+// ---- the treasure-chest draw
+extern plat::Bounded<Integer, 0, 3> Prop_BaoChs;  // per seat the picked chest picture, -1 none
+// The draw runs: from the chests shown until the result after them; the component's close
+// ends it, and a flight that finds it ended stops.
+extern Integer g_bBaoPhase;
 extern Integer g_bBaoCountdown;
 extern Integer g_baoTicks;  // 0..19: one second is 20 scheduler ticks
 extern Integer g_baoSecs;
-extern Integer g_bBaoChosen;  // the player opened a chest
+extern Integer g_bBaoChosen;  // the own pick was made
+// ---- the prize animation (TimerProp) and its label
+extern Integer g_bBaoAnim;                      // running
+extern Integer g_baoFrame;                      // frame counter
+extern Integer g_baoFrames;                     // frame count
+extern plat::Bounded<Single, 0, 3> g_baoStep;   // prize added per frame
+extern plat::Bounded<Double, 0, 3> g_baoShown;  // amount shown
+extern Integer g_baoNameWidth;
+extern Integer g_baoNumWidth;
 
 // ---- the video hot spot
 extern Integer g_bVideoHover;  // -1 while the pointer is latched over the hot spot

@@ -8,6 +8,7 @@
 #include "net/rings.h"
 #include "net/startup.h"
 #include "net/window_frame.h"
+#include "prop_results/prop_results.h"
 #include "props/props_display.h"
 #include "props/props_input.h"
 #include "state/main_form.h"
@@ -147,6 +148,8 @@ void BindMainFormEvents(MainFormT& f) {
     Proponeself_MouseMove(ToInteger(button), ToInteger(shift), static_cast<Single>(x),
                           static_cast<Single>(y));
   };
+  f.ImgProp.OnClick = [](int index) { ImgProp_Click(ToInteger(index)); };
+  f.TimerProp.OnTimer = TimerProp_Timer;
   f.TimerPropLabel.OnTimer = TimerPropLabel_Timer;
 }
 

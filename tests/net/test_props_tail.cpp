@@ -141,14 +141,10 @@ TEST_F(PropsTail, APendingResultWaitsForTheComponentsScoreData) {
     EXPECT_EQ(g_bPropScore, 0);
     EXPECT_EQ(g_bBaoChosen, 0);
     EXPECT_EQ(g_propPrize(0), 25);
-    if (state == 1) {
-      // The sheet that follows at once takes the text off into its lines.
-      EXPECT_EQ(g_propLines, std::vector<std::string>{"第二家"});
-    } else {
-      EXPECT_EQ(g_propScoreText(1), "第二家");
-    }
-    // State 2 goes on to the chests, which show the result afterwards.
-    EXPECT_EQ(Count("InitShowNext 0"), state == 1 ? 1 : 0);
+    // The sheet that follows at once takes the text off into its lines: with state 2 too,
+    // since no seat won chests.
+    EXPECT_EQ(g_propLines, std::vector<std::string>{"第二家"});
+    EXPECT_EQ(Count("InitShowNext 0"), 1);
   }
 }
 
