@@ -1,0 +1,18 @@
+# The props plug-in through the real client and our sample plug-in (hall --props 1), at both
+# sizes: the settlement of a drawn hand with the plug-in's lines.
+foreach(size 1024 800)
+  if(size EQUAL 1024)
+    set(screen --screen 1024x768)
+  else()
+    set(screen)
+  endif()
+  tarmj_e2e(props_settle_${size} props_settle.scn ${screen} --expect-shot settlement
+    --props-log-expect "Initdll tester secret DLL"
+    --props-log-expect "SetUserinfo"
+    --props-log-expect "Rec_MSG 46"
+    --props-log-expect "GetScoreInfo 1"
+    --props-log-expect "InitShowNext False"
+    --expect-data "info.vx:幸运星 奖励 50 金币" --expect-data "info.vx:最终分：50金币"
+    --expect-data "info.vx:最终分：-20金币"
+    -- --user tester --login secret --props 1)
+endforeach()
