@@ -4,8 +4,10 @@
 
 #include <algorithm>
 
+#include "chat/chat_windows.h"
 #include "platform/text.h"
 #include "props/props_component.h"
+#include "services/helpers.h"
 #include "services/ticker.h"
 #include "state/link_state.h"
 #include "state/main_form.h"
@@ -14,6 +16,8 @@
 namespace {
 
 constexpr std::size_t kTickerChars = 45;
+// Narrower than a received chat line's pieces.
+constexpr Integer kLogWrapBytes = 44;
 constexpr Integer kMaxDisplayWidth = 32767;
 // The original toolkit's range of font sizes; a size outside it would have failed there.
 constexpr Long kMinFontSize = 1;
@@ -40,6 +44,12 @@ Integer TextDisplayWidth(const std::string& text) {
   return width;
 }
 
+void LogPropLine(const std::string& text) {
+  plat::ListBox& log = plat::TheForm<Talk>().Text1;
+  AddWrappedText(log, text, kLogWrapBytes);
+  if (log.ListCount() > 0) log.SetTopIndex(log.ListCount() - 1);
+}
+
 Integer PickChest(double random) {
   return RoundToInteger(random * 4);
 }
@@ -48,11 +58,6 @@ void ShowPropMessage(std::string& text) {
   LogPropLine(text);
   text = plat::CharSub(text, 0, kTickerChars);
   AddTickerLine(text);
-}
-
-void LogPropLine(const std::string&) {
-  // PENDING: AddWrappedText(Talk.Text1, text, 44), then the log scrolled to its last line,
-  // once the chat log window lands.
 }
 
 void ShowPropLabel(const std::string& text, const std::vector<Long>& rect,

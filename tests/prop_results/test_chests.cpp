@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "chat/chat_windows.h"
 #include "platform/headless/headless_platform.h"
 #include "prop_results/prop_results.h"
 #include "props/props_display.h"
@@ -69,6 +70,7 @@ class Chests : public StartupTest {
   static MainFormT& F() { return MainForm(); }
   static plat::Image& Chest(int k) { return F().ImgProp(k); }
   static int Results() { return plat::TheForm<Hero>().Num.ListCount(); }
+  static std::vector<std::string> Log() { return plat::TheForm<Talk>().Text1.Items(); }
   long Count(const std::string& call) const {
     return std::count(props->calls.begin(), props->calls.end(), call);
   }
@@ -324,6 +326,9 @@ TEST_F(Chests, ThePrizesCountUpInTheLabelAndStandInTheTickerAtTheEnd) {
   const std::string last = "我的奖励400金币\r\n右家的奖品\r\n一张卡\r\n右家 25金币";
   EXPECT_EQ(label.Caption(), last);
   EXPECT_EQ(ticker, std::vector<std::string>{last}) << "whole, to the ticker";
+  EXPECT_EQ(Log(),
+            (std::vector<std::string>{" 我的奖励400金币", " 右家的奖品", " 一张卡", " 右家 25"}))
+      << "only the first prize logged keeps its 金币";
 }
 
 TEST_F(Chests, ALabelTimeOutEndingDuringTheAnimationLeavesTheResult) {
@@ -359,6 +364,7 @@ TEST_F(Chests, BadChestDataStillEndsWithTheResult) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     const int before = Results();
+    plat::TheForm<Talk>().Text1.Clear();
     c.set();
     std::vector<std::string> ticker;
     props->onCall = [&](const std::string& line) {
@@ -372,6 +378,9 @@ TEST_F(Chests, BadChestDataStillEndsWithTheResult) {
     }
     if (c.lines[0] != '\0') {
       EXPECT_EQ(ticker, std::vector<std::string>{longLine});
+      const std::vector<std::string> log = Log();
+      ASSERT_EQ(log.size(), 69u) << "wrapped at 44 bytes into the chat log";
+      EXPECT_EQ(log.back(), " " + std::string(8, 'x'));
     }
     P().Advance(3000);
     EXPECT_EQ(Results(), before + 1);

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "chat/chat_windows.h"
 #include "platform/text.h"
 #include "props/props_display.h"
 #include "props/props_input.h"
@@ -55,7 +56,7 @@ TEST_F(PropDisplays, TheDisplayWidthCountsTwoForADoubleByteCharacter) {
   EXPECT_EQ(TextDisplayWidth(chinese), 32767) << "stops at the largest 16-bit number";
 }
 
-TEST_F(PropDisplays, AMessageShowsItsFirstFortyFiveCharactersInTheTicker) {
+TEST_F(PropDisplays, AMessageGoesWholeToTheChatLogAndItsFirstFortyFiveCharactersToTheTicker) {
   std::string text;
   for (int i = 0; i < 60; ++i)
     text += i % 2 == 0 ? "道" : "x";
@@ -64,6 +65,12 @@ TEST_F(PropDisplays, AMessageShowsItsFirstFortyFiveCharactersInTheTicker) {
   EXPECT_EQ(plat::CharCount(passed), 45u) << "the caller's text is shortened";
   EXPECT_EQ(passed, plat::CharSub(text, 0, 45));
   EXPECT_EQ(Ticker(), std::vector<std::string>{passed});
+  // 90 display bytes in pieces that stop at the first character reaching 44.
+  const std::vector<std::string> log = plat::TheForm<Talk>().Text1.Items();
+  ASSERT_EQ(log.size(), 3u);
+  EXPECT_EQ(log[0], " " + plat::CharSub(text, 0, 29));
+  EXPECT_EQ(log[1], " " + plat::CharSub(text, 29, 30));
+  EXPECT_EQ(log[2], " " + plat::CharSub(text, 59, 1));
 
   for (std::string m : {std::string("第二"), std::string("第三")})
     ShowPropMessage(m);
