@@ -1,5 +1,6 @@
 # The props plug-in through the real client and our sample plug-in (hall --props 1), at both
-# sizes: the settlement of a drawn hand with the plug-in's lines.
+# sizes: the settlement of a drawn hand with the plug-in's lines; a message, a label, an
+# echo, a whisper, a card and F1 from the plug-in, and the bank.
 foreach(size 1024 800)
   if(size EQUAL 1024)
     set(screen --screen 1024x768)
@@ -14,5 +15,25 @@ foreach(size 1024 800)
     --props-log-expect "InitShowNext False"
     --expect-data "info.vx:幸运星 奖励 50 金币" --expect-data "info.vx:最终分：50金币"
     --expect-data "info.vx:最终分：-20金币"
+    -- --user tester --login secret --props 1)
+endforeach()
+foreach(size 1024 800)
+  if(size EQUAL 1024)
+    set(screen --screen 1024x768)
+    set(suffix "")
+  else()
+    set(screen --screen 800x600)
+    set(suffix _800)
+  endif()
+  tarmj_e2e(props_${size} props${suffix}.scn ${screen} --expect-shot label --expect-shot whisper
+    --props-log-expect "Initdll tester secret DLL"
+    --props-log-expect "SetUserinfo 测试员 tester"
+    --props-log-expect "SetUserinfo 安娜 ann"
+    --props-log-expect "SetUserinfo Bob bob"
+    --props-log-expect "SetUserinfo Cy cy"
+    --props-log-expect "Rec_MSG 44 echo"
+    --props-log-expect "setbankstate 0"
+    --props-log-expect "SetKeyDown 112"
+    --expect-hall-count "recv 0x112 minimise=2"
     -- --user tester --login secret --props 1)
 endforeach()
