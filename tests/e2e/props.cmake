@@ -37,3 +37,27 @@ foreach(size 1024 800)
     --expect-hall-count "recv 0x112 minimise=2"
     -- --user tester --login secret --props 1)
 endforeach()
+# The chest draw (hall --prop-arg 2): the countdown's own pick before a won hand's sheet, the
+# player's pick by a click, and only other seats' picks before a drawn hand's settlement.
+foreach(size 1024 800)
+  if(size EQUAL 1024)
+    set(screen --screen 1024x768)
+    set(suffix "")
+  else()
+    set(screen --screen 800x600)
+    set(suffix _800)
+  endif()
+  set(chest_log
+    --props-log-expect "Initdll tester secret DLL"
+    --props-log-expect "GetScoreInfo 1"
+    --props-log-expect "ShowGif 1 True"
+    --props-log-expect "ShowGif 1 False"
+    --props-log-expect "InitShowNext False")
+  tarmj_e2e(chests_own_${size} chests_own.scn ${screen} --expect-shot chests ${chest_log}
+    -- --user tester --login secret --props 1 --prop-arg 2)
+  tarmj_e2e(chests_click_${size} chests_click${suffix}.scn ${screen} --expect-shot chests
+    --expect-shot prize ${chest_log} -- --user tester --login secret --props 1 --prop-arg 2)
+  tarmj_e2e(chests_others_${size} chests_others.scn ${screen} --expect-shot chests
+    --expect-shot settlement ${chest_log}
+    -- --user tester --login secret --props 1 --prop-arg 2)
+endforeach()
