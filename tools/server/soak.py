@@ -1,16 +1,29 @@
 #!/usr/bin/env python3
-"""A long run of the real client against the game mode: the client (offscreen, hosted, so
-that it plays by itself) through the stand-in hall, for N hands of the stand-in server's
-game at full speed.
+"""A long run of the real client against the game mode: one client process (offscreen,
+hosted, so that it plays by itself) through the stand-in hall, for N hands of the
+stand-in server's game.
 
-It fails on a sanitizer report of the client, on an end of the client before the game is
-over, on a frame the server refused, on a hand that did not finish, and when the
-client's resident memory at the last hand's start is more than 10 % above the third's
-(the sanitizer keeps freed memory in a quarantine, limited here so that it does not read
-as growth). It prints the hands, the frames each way, the refused frames and the memory
-at each hand's start.
+The server plays as fast as the game mode goes (no pause before the computer seats'
+moves, offers of 2 s, the shortest countdown the client counts); the client's own waits
+(the hand start's pauses, the animations, the ready countdown) run as designed.
 
-    tools/server/soak.py --build build/debug [--hands 20] [--seed 1] [--rules FILE]
+Every --interval seconds it samples the client's resident memory and its CPU (all
+threads, share of a core); it counts the hands completed, the refused frames and the
+client's reconnects (its "connecting" messages to the hall after the first). It fails on
+a sanitizer report, on an end of the client before the game is over, on a refused frame,
+on a reconnect, on a hand that did not finish, and on memory that grows from the base
+hand's start to the last hand's: more than 1 MB on the release build (from the second
+hand: the first decodes the pictures), more than 10 % under the sanitizer (from the third
+hand: its store of freed memory, the quarantine, is limited so that it is full by then
+and does not read as growth).
+
+Everything stays in the run's folder: the logs, `samples.tsv` (seconds, hands completed,
+hands played as a fraction, RSS in kB, CPU in %), `hands.tsv` (hand, start and end in
+seconds, RSS in kB at its start) and `soak.png`, RSS and CPU against the hands played
+(drawn with gnuplot when it is installed).
+
+    tools/server/soak.py --build build/release --kind release [--hands 20] [--seed 1]
+                         [--rules FILE] [--interval 10] [--out DIR]
 
 scripts/soak builds the client first and runs this.
 """
@@ -18,6 +31,7 @@ scripts/soak builds the client first and runs this.
 import argparse
 import os
 import re
+import shutil
 import signal
 import subprocess
 import sys
@@ -26,12 +40,16 @@ import time
 from pathlib import Path
 
 HERE = Path(__file__).resolve().parent
-GROWTH_LIMIT = 1.10         # last hand's memory over the third's
+PACE_MS = 0
+COUNTDOWN_S = 2             # a countdown of 1 reads as the client's default of 8 s
 # The sanitizer's store of freed memory, small enough to be full before the third hand:
 # at 16 MB it still filled up after the tenth and read as 10 % of growth.
 QUARANTINE_MB = 4
-BASE_HAND = 3
-HAND_SECONDS = 240          # a hand that takes longer than this is stuck
+GROWTH = {"release": (2, 1024, None), "asan": (3, None, 1.10)}   # base hand, kB, ratio
+HAND_SECONDS = 300          # a hand that takes longer than this is stuck
+HAND_START = re.compile(r"referee: hand (\d+): dealer")
+HAND_END = re.compile(r"referee: hand (\d+): (?:seat \d+ wins|drawn)")
+CLK_TCK = os.sysconf("SC_CLK_TCK")
 
 
 def rss_kb(pid):
@@ -45,6 +63,16 @@ def rss_kb(pid):
     return None
 
 
+def cpu_seconds(pid):
+    """User and system time of all the process's threads so far."""
+    try:
+        with open(f"/proc/{pid}/stat") as f:
+            fields = f.read().rsplit(") ", 1)[1].split()
+        return (int(fields[11]) + int(fields[12])) / CLK_TCK
+    except (OSError, IndexError, ValueError):
+        return None
+
+
 def alive(pid):
     try:
         os.kill(pid, 0)
@@ -54,25 +82,81 @@ def alive(pid):
         return False
 
 
+def read(path):
+    return path.read_text(encoding="utf-8", errors="replace") if path.exists() else ""
+
+
+def hands_played(t, marks):
+    """Hands played at time t as a fraction, between the marks: the first hand's start,
+    then each hand's end (times, in order)."""
+    passed = sum(1 for m in marks if m <= t)
+    if passed == 0:
+        return 0.0
+    if passed == len(marks):
+        return float(passed - 1)
+    return passed - 1 + (t - marks[passed - 1]) / (marks[passed] - marks[passed - 1])
+
+
+def plot(out, kind, args, hands):
+    png = out / "soak.png"
+    gnuplot = shutil.which("gnuplot")
+    if not gnuplot:
+        return None
+    script = out / "soak.gp"
+    script.write_text(f"""\
+set terminal pngcairo size 1200,600 font ',10'
+set output '{png}'
+set title '{kind} build, {hands} hands, seed {args.seed}: sampled every {args.interval:g} s'
+set xlabel 'hands played'
+set ylabel 'resident memory (MB)'
+set y2label 'CPU (% of a core)'
+set ytics nomirror
+set y2tics
+set y2range [0:*]
+set grid
+set key outside bottom center horizontal
+set datafile separator '\\t'
+plot '{out / "samples.tsv"}' using 3:($4/1024) skip 1 with lines lw 2 title 'RSS', \\
+     '{out / "hands.tsv"}' using ($1-1):($4/1024) skip 1 with points pt 7 ps 0.6 \\
+         title 'RSS at a hand''s start', \\
+     '{out / "samples.tsv"}' using 3:5 skip 1 axes x1y2 with lines title 'CPU'
+""")
+    done = subprocess.run([gnuplot, str(script)], capture_output=True, text=True)
+    if done.returncode != 0:
+        print(done.stderr, file=sys.stderr)
+        return None
+    return png
+
+
 def main(argv=None):
     ap = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
     ap.add_argument("--build", required=True, help="the build folder with tarmj and tarmj_hall")
+    ap.add_argument("--kind", choices=GROWTH, required=True,
+                    help="release, or asan: the sanitizer build")
     ap.add_argument("--hands", type=int, default=20)
     ap.add_argument("--seed", type=int, default=1)
     ap.add_argument("--rules", help="the game's rules file (default: the server's defaults)")
-    ap.add_argument("--keep", action="store_true", help="keep the work folder (logs)")
+    ap.add_argument("--interval", type=float, default=10.0, help="seconds between samples")
+    ap.add_argument("--out", help="the run's folder (default: build/soak/KIND-DATE-TIME)")
     args = ap.parse_args(argv)
     build = Path(args.build).resolve()
-    work = Path(tempfile.mkdtemp(prefix="tarmj-soak-"))
+    out = Path(args.out) if args.out else \
+        HERE.parent.parent / "build" / "soak" / time.strftime(f"{args.kind}-%Y%m%d-%H%M%S")
+    out = out.resolve()
+    out.mkdir(parents=True, exist_ok=True)
+    # The hall's socket path has a length limit that a deep run folder could pass.
+    link = Path(tempfile.mkdtemp(prefix="tarmj-soak-"))
     failures = []
-    memory = {}                 # hand -> resident kB at its start
     procs = []
     client = None
+    samples, starts, ends, memory = [], {}, {}, {}
     try:
-        port_file, log = work / "port", work / "server.log"
+        port_file, log = out / "port", out / "server.log"
+        port_file.unlink(missing_ok=True)
         server_args = [sys.executable, str(HERE / "tarmj_server.py"), "--game",
-                       "--hands", str(args.hands), "--seed", str(args.seed), "--pace", "0",
-                       "--countdown", "2", "--port-file", str(port_file), "--log", str(log)]
+                       "--hands", str(args.hands), "--seed", str(args.seed),
+                       "--pace", str(PACE_MS), "--countdown", str(COUNTDOWN_S),
+                       "--port-file", str(port_file), "--log", str(log)]
         if args.rules:
             server_args += ["--rules", args.rules]
         server = subprocess.Popen(server_args, stdout=subprocess.PIPE, text=True)
@@ -82,48 +166,71 @@ def main(argv=None):
             if time.time() > deadline or server.poll() is not None:
                 raise SystemExit("soak: the stand-in server did not start")
             time.sleep(0.05)
-        (work / "data").mkdir()
+        (out / "data").mkdir(exist_ok=True)
         env = dict(os.environ, QT_QPA_PLATFORM="offscreen", TARMJ_HOSTED="1",
-                   TARMJ_DATA_DIR=str(work / "data"),
-                   ASAN_OPTIONS=f"quarantine_size_mb={QUARANTINE_MB}:log_path={work}/asan",
-                   UBSAN_OPTIONS=f"print_stacktrace=1:log_path={work}/ubsan")
-        hall_out = open(work / "hall.out", "w")
+                   TARMJ_DATA_DIR=str(out / "data"))
+        if args.kind == "asan":
+            env.update(ASAN_OPTIONS=f"quarantine_size_mb={QUARANTINE_MB}:log_path={out}/asan",
+                       UBSAN_OPTIONS=f"print_stacktrace=1:log_path={out}/ubsan")
+        hall_out = open(out / "hall.out", "w")
         hall = subprocess.Popen([str(build / "tarmj_hall"), "--client", str(build / "tarmj"),
-                                 "--link-dir", str(work / "link"), "--port",
+                                 "--link-dir", str(link / "link"), "--port",
                                  port_file.read_text().strip(), "--user", "soak"],
                                 stdin=subprocess.PIPE, stdout=hall_out, stderr=subprocess.STDOUT,
                                 env=env, start_new_session=True)
         procs.append(hall)
 
-        seen, last_hand_at = 0, time.time()
-        hand_re = re.compile(r"referee: hand (\d+): dealer")
+        t0 = time.monotonic()
+        seen_start = seen_end = 0
+        last_hand_at = next_sample = t0
+        cpu_before = None
         while server.poll() is None:
             time.sleep(0.5)
+            now = time.monotonic()
             if client is None:
-                m = re.search(r"^started (\d+) ", (work / "hall.out").read_text(), re.M)
+                m = re.search(r"^started (\d+) ", read(out / "hall.out"), re.M)
                 client = int(m.group(1)) if m else None
-            text = log.read_text(encoding="utf-8", errors="replace") if log.exists() else ""
-            for m in hand_re.finditer(text, seen):
+            text = read(log)
+            for m in HAND_END.finditer(text, seen_end):
+                ends[int(m.group(1))] = now - t0
+                seen_end = m.end()
+            for m in HAND_START.finditer(text, seen_start):
                 hand = int(m.group(1))
-                memory[hand] = rss_kb(client) if client else None
-                print(f"hand {hand:4}: {memory[hand] or 0:8} kB", flush=True)
-                last_hand_at = time.time()
-                seen = m.end()
+                starts[hand], memory[hand] = now - t0, rss_kb(client) if client else None
+                took = f", hand {hand - 1} took {ends[hand - 1] - starts[hand - 1]:5.1f} s" \
+                    if hand - 1 in ends and hand - 1 in starts else ""
+                print(f"hand {hand:4}: {memory[hand] or 0:8} kB at its start{took}", flush=True)
+                last_hand_at = now
+                seen_start = m.end()
+            if client is not None and now >= next_sample:
+                cpu = cpu_seconds(client)
+                if cpu is not None and cpu_before is not None:
+                    share = (cpu - cpu_before[1]) / max(now - cpu_before[0], 1e-3) * 100
+                    samples.append((now - t0, len(ends), rss_kb(client) or 0, share))
+                if cpu is not None:
+                    cpu_before = (now, cpu)
+                next_sample = max(next_sample + args.interval, now)
             if client is not None and not alive(client):
                 failures.append("the client ended before the game was over")
                 break
-            if time.time() - last_hand_at > HAND_SECONDS:
+            if now - last_hand_at > HAND_SECONDS:
                 failures.append(f"no hand started in {HAND_SECONDS} s")
                 break
+        elapsed = time.monotonic() - t0
+        for m in HAND_END.finditer(read(log), seen_end):
+            ends[int(m.group(1))] = elapsed
+        cpu_total = cpu_seconds(client) if client else None
         if server.poll() is None:
             server.terminate()
-        out = server.communicate()[0]
-        text = log.read_text(encoding="utf-8", errors="replace") if log.exists() else ""
-        over = re.search(r"game over: hands (\d+), refused (\d+)", out)
+        game_over = server.communicate()[0]
+        text = read(log)
+        over = re.search(r"game over: hands (\d+), refused (\d+)", game_over)
         frames = re.search(r"frames: (\d+) to the client, (\d+) from it", text)
         hands, refused = (int(over.group(1)), int(over.group(2))) if over else (0, 0)
-        print(f"hands {hands}, frames {frames.group(1) if frames else '?'} to the client and "
-              f"{frames.group(2) if frames else '?'} from it, refused {refused}")
+        reconnects = max(0, len(re.findall(r"^recv 0x16$", read(out / "hall.out"), re.M)) - 1)
+        print(f"hands {hands} of {args.hands}, refused {refused}, reconnects {reconnects}; "
+              f"frames {frames.group(1) if frames else '?'} to the client and "
+              f"{frames.group(2) if frames else '?'} from it")
         for line in text.splitlines():
             if "refused:" in line or "did not finish" in line or "FAIL" in line:
                 print("  " + line)
@@ -133,19 +240,57 @@ def main(argv=None):
             failures.append(f"{hands} of {args.hands} hands finished")
         if refused:
             failures.append(f"{refused} frames refused")
+        if reconnects:
+            failures.append(f"the client reconnected {reconnects} times")
         if client is not None and not alive(client) and not failures:
             failures.append("the client ended")
-        base, last = memory.get(BASE_HAND), memory.get(max(memory, default=0))
-        if args.hands > BASE_HAND and base and last:
-            growth = last / base
-            print(f"memory: {base} kB at hand {BASE_HAND}, {last} kB at hand {max(memory)} "
-                  f"({(growth - 1) * 100:+.1f} %)")
-            if growth > GROWTH_LIMIT:
-                failures.append(f"resident memory grew {(growth - 1) * 100:.1f} % "
-                                f"from hand {BASE_HAND} to hand {max(memory)}")
-        for report in sorted(work.glob("asan*")) + sorted(work.glob("ubsan*")):
+
+        durations = [ends[h] - starts[h] for h in sorted(ends) if h in starts]
+        if durations:
+            later = durations[1:] or durations
+            print(f"time: {elapsed:.0f} s in all; a hand {sum(durations) / len(durations):.1f} s "
+                  f"on average, {sum(later) / len(later):.1f} s after the first "
+                  f"(from {min(durations):.1f} to {max(durations):.1f} s)")
+        if samples:
+            shares = [s[3] for s in samples]
+            print(f"CPU: {sum(shares) / len(shares):.2f} % of a core on average, "
+                  f"at most {max(shares):.2f} % over {args.interval:g} s"
+                  + (f"; {cpu_total:.1f} s in all, {cpu_total / hands:.2f} s a hand"
+                     if cpu_total and hands else ""))
+            print(f"RSS: peak {max(s[2] for s in samples)} kB over {len(samples)} samples")
+        base_hand, limit_kb, limit_ratio = GROWTH[args.kind]
+        base, last_hand = memory.get(base_hand), max(memory, default=0)
+        last = memory.get(last_hand)
+        if last_hand > base_hand and base and last:
+            grown = last - base
+            per_hand = grown / (last_hand - base_hand)
+            print(f"memory: {base} kB at hand {base_hand}'s start, {last} kB at hand "
+                  f"{last_hand}'s: {grown:+} kB ({(last / base - 1) * 100:+.1f} %, "
+                  f"{per_hand:+.1f} kB a hand)")
+            if limit_kb is not None and grown > limit_kb:
+                failures.append(f"resident memory grew {grown} kB from hand {base_hand} to "
+                                f"hand {last_hand} (at most {limit_kb} kB)")
+            if limit_ratio is not None and last / base > limit_ratio:
+                failures.append(f"resident memory grew {(last / base - 1) * 100:.1f} % "
+                                f"from hand {base_hand} to hand {last_hand}")
+        for report in sorted(out.glob("asan*")) + sorted(out.glob("ubsan*")):
             failures.append(f"sanitizer report {report.name}:\n"
                             + report.read_text(errors="replace")[:4000])
+
+        marks = [starts[1]] + [ends[h] for h in sorted(ends)] if 1 in starts else []
+        with open(out / "samples.tsv", "w") as f:
+            f.write("seconds\thands_completed\thands_played\trss_kb\tcpu_percent\n")
+            for t, done, rss, share in samples:
+                f.write(f"{t:.1f}\t{done}\t{hands_played(t, marks):.3f}\t{rss}\t{share:.2f}\n")
+        with open(out / "hands.tsv", "w") as f:
+            f.write("hand\tstart_s\tend_s\trss_kb_at_start\n")
+            for h in sorted(starts):
+                end = f"{ends[h]:.1f}" if h in ends else ""
+                f.write(f"{h}\t{starts[h]:.1f}\t{end}\t{memory[h] or ''}\n")
+        png = plot(out, args.kind, args, hands) if samples else None
+        print(f"plot: {png}" if png else "no plot: " + (
+            "gnuplot is not installed" if not shutil.which("gnuplot") else
+            "no samples" if not samples else "gnuplot failed"))
     finally:
         if client is not None and alive(client):
             os.kill(client, signal.SIGKILL)
@@ -156,10 +301,8 @@ def main(argv=None):
                     p.wait(timeout=5)
                 except subprocess.TimeoutExpired:
                     p.kill()
-        if args.keep or failures:
-            print(f"logs in {work}")
-        else:
-            subprocess.run(["rm", "-rf", str(work)])
+        shutil.rmtree(link, ignore_errors=True)
+        print(f"the run's folder: {out}")
     for f in failures:
         print("FAIL:", f, file=sys.stderr)
     return 1 if failures else 0
