@@ -19,8 +19,8 @@ and does not read as growth).
 
 Everything stays in the run's folder: the logs, `samples.tsv` (seconds, hands completed,
 hands played as a fraction, RSS in kB, CPU in %), `hands.tsv` (hand, start and end in
-seconds, RSS in kB at its start) and `soak.png`, RSS and CPU against the hands played
-(drawn with gnuplot when it is installed).
+seconds, hands played at its start, RSS in kB at its start) and `soak.png`, RSS and CPU
+against the hands played (drawn with gnuplot when it is installed).
 
     tools/server/soak.py --build build/release --kind release [--hands 20] [--seed 1]
                          [--rules FILE] [--interval 10] [--out DIR]
@@ -114,10 +114,10 @@ set ytics nomirror
 set y2tics
 set y2range [0:*]
 set grid
-set key outside bottom center horizontal
+set key outside top center horizontal
 set datafile separator '\\t'
 plot '{out / "samples.tsv"}' using 3:($4/1024) skip 1 with lines lw 2 title 'RSS', \\
-     '{out / "hands.tsv"}' using ($1-1):($4/1024) skip 1 with points pt 7 ps 0.6 \\
+     '{out / "hands.tsv"}' using 4:($5/1024) skip 1 with points pt 7 ps 0.6 \\
          title 'RSS at a hand''s start', \\
      '{out / "samples.tsv"}' using 3:5 skip 1 axes x1y2 with lines title 'CPU'
 """)
@@ -248,8 +248,9 @@ def main(argv=None):
         durations = [ends[h] - starts[h] for h in sorted(ends) if h in starts]
         if durations:
             later = durations[1:] or durations
-            print(f"time: {elapsed:.0f} s in all; a hand {sum(durations) / len(durations):.1f} s "
-                  f"on average, {sum(later) / len(later):.1f} s after the first "
+            print(f"time: {elapsed:.0f} s in all, {elapsed / max(hands, 1):.1f} s a hand; from a "
+                  f"hand's start to its results {sum(durations) / len(durations):.1f} s on "
+                  f"average, {sum(later) / len(later):.1f} s after the first "
                   f"(from {min(durations):.1f} to {max(durations):.1f} s)")
         if samples:
             shares = [s[3] for s in samples]
@@ -283,10 +284,11 @@ def main(argv=None):
             for t, done, rss, share in samples:
                 f.write(f"{t:.1f}\t{done}\t{hands_played(t, marks):.3f}\t{rss}\t{share:.2f}\n")
         with open(out / "hands.tsv", "w") as f:
-            f.write("hand\tstart_s\tend_s\trss_kb_at_start\n")
+            f.write("hand\tstart_s\tend_s\thands_played_at_start\trss_kb_at_start\n")
             for h in sorted(starts):
                 end = f"{ends[h]:.1f}" if h in ends else ""
-                f.write(f"{h}\t{starts[h]:.1f}\t{end}\t{memory[h] or ''}\n")
+                f.write(f"{h}\t{starts[h]:.1f}\t{end}\t{hands_played(starts[h], marks):.3f}"
+                        f"\t{memory[h] or ''}\n")
         png = plot(out, args.kind, args, hands) if samples else None
         print(f"plot: {png}" if png else "no plot: " + (
             "gnuplot is not installed" if not shutil.which("gnuplot") else
