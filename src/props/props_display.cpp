@@ -22,7 +22,6 @@ constexpr Integer kMaxDisplayWidth = 32767;
 // The original toolkit's range of font sizes; a size outside it would have failed there.
 constexpr Long kMinFontSize = 1;
 constexpr Long kMaxFontSize = 2160;
-constexpr Long kMinInterval = 1;
 constexpr Long kMaxInterval = 65535;
 constexpr Long kMaxTicks = 32767;
 constexpr plat::Colour kColourBits = 0xFFFFFF;
