@@ -1,8 +1,11 @@
 // The installed backend.
 #include "platform/platform.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/failure.h"
 
@@ -23,6 +26,17 @@ Platform* InstalledPlatform() {
 
 void InstallPlatform(Platform* p) {
   installed = p;
+}
+
+void Platform::AtEnd(void (*work)()) {
+  if (std::find(atEnd_.begin(), atEnd_.end(), work) == atEnd_.end()) atEnd_.push_back(work);
+}
+
+void Platform::RunAtEnd() {
+  // Taken out first: work that ends the program itself finds nothing left to run.
+  const std::vector<void (*)()> work = std::exchange(atEnd_, {});
+  for (void (*w)() : work)
+    w();
 }
 
 std::string FailureLine(const std::string& where) {

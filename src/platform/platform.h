@@ -105,12 +105,21 @@ class Platform {
   // error and a non-zero exit status, so that whoever started the program can tell.
   [[noreturn]] virtual void FailProgram(const std::string& where) = 0;
 
+  // Work that must not be lost when the program ends (a file write waiting for an idle
+  // tick): each backend's EndProgram and FailProgram run it first, once, in the order it
+  // was given. Work given again while it waits is kept once.
+  void AtEnd(void (*work)());
+
   // The program's pseudo-random numbers in [0, 1), seedable for tests.
   double Random() { return dist_(rng_); }
   void SeedRandom(std::uint32_t seed) { rng_.seed(seed); }
 
+ protected:
+  void RunAtEnd();
+
  private:
   EventLoop loop_;
+  std::vector<void (*)()> atEnd_;
   std::mt19937 rng_{std::random_device{}()};
   std::uniform_real_distribution<double> dist_{0.0, 1.0};
 };

@@ -2,6 +2,7 @@
 #include "wiring/program_state.h"
 
 #include "props/props_component.h"
+#include "results/hand_records.h"
 #include "services/decode_ahead.h"
 #include "services/pictures.h"
 #include "services/sound.h"
@@ -14,6 +15,7 @@ void InitProgramState() {
   InitLinkState();
   ClearGifTables();
   ClearDecodeAhead();
+  DropWaitingJuInfo();
   InitSoundState();
   InitPropsState();
   InitPropsValues();

@@ -389,6 +389,7 @@ std::string QtPlatform::Environment(const std::string& name) const {
 }
 
 void QtPlatform::EndProgram(const std::string&) {
+  RunAtEnd();
   // The hall must not find a window that is gone, nor a test a channel that is; nothing
   // else is flushed or unloaded.
   UnbindAll();
@@ -399,6 +400,7 @@ void QtPlatform::EndProgram(const std::string&) {
 void QtPlatform::FailProgram(const std::string& where) {
   std::fprintf(stderr, "%s\n", FailureLine(where).c_str());
   std::fflush(stderr);
+  RunAtEnd();
   UnbindAll();
   testControl_.reset();
   std::_Exit(1);
