@@ -8,7 +8,9 @@
 #include <atomic>
 #include <cerrno>
 #include <cstdint>
+#include <optional>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/system.h"
@@ -283,16 +285,93 @@ ProfileEntries GetProfileSection(const std::string& path, const std::string& sec
   return entries;
 }
 
+// Only the section written is held as lines: a file that grows by a section at a time (the
+// hand records) was split and parsed whole for every write, and the heap kept the peak of
+// it, a few times the file's size, growing with it.
 bool WriteProfileSection(const std::string& path, const std::string& section,
                          const ProfileEntries& entries, LinkAtPath links) {
-  auto loaded = LoadLines(path, links);
-  if (!loaded) return false;
-  std::vector<Bytes>& lines = *loaded;
-  std::vector<Line> parsed = ParseAll(lines);
+  Bytes bytes;
+  int error = 0;
+  if (auto read = ReadFileLimited(path, kMaxProfileBytes, &error, links)) {
+    bytes = std::move(*read);
+  } else if (error != ENOENT) {
+    return false;
+  }
   const std::string_view sectionName = Trim(section);
+
+  // Each line's bytes without its "\n" or "\r\n", as SplitLines cuts them.
+  struct Cut {
+    std::size_t start, stop;
+  };
+  const auto each = [&bytes](auto&& fn) {
+    for (std::size_t start = 0; start < bytes.size();) {
+      std::size_t end = start;
+      while (end < bytes.size() && bytes[end] != '\n')
+        ++end;
+      std::size_t stop = end;
+      if (stop > start && bytes[stop - 1] == '\r') --stop;
+      if (!fn(Cut{start, stop})) return;
+      start = end + 1;
+    }
+  };
+  const auto raw = [&bytes](Cut c) {
+    return Bytes(bytes.begin() + static_cast<std::ptrdiff_t>(c.start),
+                 bytes.begin() + static_cast<std::ptrdiff_t>(c.stop));
+  };
+
+  // The first section of that name, header and body, as the only lines parsed and kept;
+  // where it starts and where the rest of the file resumes.
+  std::vector<Bytes> lines;
+  std::vector<Line> parsed;
+  std::optional<std::size_t> sectionAt;
+  std::size_t restAt = bytes.size();
+  bool lastBlank = true;
+  each([&](Cut c) {
+    Bytes line = raw(c);
+    Line p = Parse(line);
+    if (!sectionAt) {
+      lastBlank = Trim(GbkToUtf8(line)).empty();
+      if (p.kind == Line::kSection && SameName(p.name, sectionName)) sectionAt = c.start;
+    } else if (p.kind == Line::kSection) {
+      restAt = c.start;
+      return false;
+    }
+    if (sectionAt) {
+      lines.push_back(std::move(line));
+      parsed.push_back(std::move(p));
+    }
+    return true;
+  });
   for (const auto& [key, value] : entries)
     SetKey(lines, parsed, sectionName, Trim(key), value);
-  return StoreLines(path, lines, links);
+  // A new section goes at the end, set apart by a blank line from a last line that is not.
+  const bool blankFirst = !sectionAt && !lines.empty() && !bytes.empty() && !lastBlank;
+
+  Bytes content;
+  content.reserve(bytes.size() + 64 * lines.size() + 2);
+  const auto put = [&content](auto first, auto last) {
+    content.insert(content.end(), first, last);
+    content.push_back('\r');
+    content.push_back('\n');
+  };
+  const std::size_t before = sectionAt.value_or(bytes.size());
+  each([&](Cut c) {
+    if (c.start >= before) return false;
+    put(bytes.begin() + static_cast<std::ptrdiff_t>(c.start),
+        bytes.begin() + static_cast<std::ptrdiff_t>(c.stop));
+    return true;
+  });
+  if (blankFirst) put(bytes.end(), bytes.end());
+  for (const Bytes& line : lines)
+    put(line.begin(), line.end());
+  each([&](Cut c) {
+    if (c.start >= restAt)
+      put(bytes.begin() + static_cast<std::ptrdiff_t>(c.start),
+          bytes.begin() + static_cast<std::ptrdiff_t>(c.stop));
+    return true;
+  });
+  bytes = {};
+  return ReplaceFile(path, content, links);
 }
 
 }  // namespace plat

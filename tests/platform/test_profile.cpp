@@ -160,15 +160,25 @@ TEST_F(ProfileTest, SectionWriteMatchesKeyByKeyWrites) {
       "y=2\n";
   const ProfileEntries entries = {
       {"count( 0 )", "15"}, {"count( 0 )( 0 )", "东风"}, {"new", " v "}, {"count( 0 )", "14"}};
-  for (const char* section : {"juNum:2", "juNum:3"}) {
-    SCOPED_TRACE(section);
-    PutFile(start);
-    for (const auto& [key, value] : entries)
-      ASSERT_TRUE(WriteProfileString(path_, section, key, value));
-    const std::string keyByKey = FileBytes();
-    PutFile(start);
-    ASSERT_TRUE(WriteProfileSection(path_, section, entries));
-    EXPECT_EQ(FileBytes(), keyByKey);
+  // The file as it may end, and a section named twice (the first one counts).
+  const std::string starts[] = {start,
+                                start + "[juNum:2]\nCount( 0 )=7\n",
+                                start + "z=3",
+                                start + "\n\n",
+                                "[juNum:2]\n\n\n[A]\r\n",
+                                "only a line",
+                                ""};
+  for (const std::string& file : starts) {
+    for (const char* section : {"juNum:2", "juNum:3"}) {
+      SCOPED_TRACE(file + " | " + section);
+      PutFile(file);
+      for (const auto& [key, value] : entries)
+        ASSERT_TRUE(WriteProfileString(path_, section, key, value));
+      const std::string keyByKey = FileBytes();
+      PutFile(file);
+      ASSERT_TRUE(WriteProfileSection(path_, section, entries));
+      EXPECT_EQ(FileBytes(), keyByKey);
+    }
   }
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir_.Path()), {}), 1);
 }
