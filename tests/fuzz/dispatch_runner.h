@@ -8,12 +8,17 @@
 // layout), then frames, each an instruction byte, a fill byte, a length byte and that many
 // bytes written from offset 4 on; the rest of the frame holds the fill byte. Each frame goes
 // through RecvFrame and DispatchInstruction, then 50 ms pass.
+//
+// The hand record file lives in a folder of the process's own, emptied before each input:
+// the inputs share no file, and none writes where the player's own record lives.
 #pragma once
 
 #include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
+#include <filesystem>
 #include <map>
 #include <memory>
 #include <sstream>
@@ -29,6 +34,7 @@
 #include "platform/form.h"
 #include "platform/headless/headless_platform.h"
 #include "props/props_component.h"
+#include "results/hand_records.h"
 #include "services/pictures.h"
 #include "services/sound.h"
 #include "state/link_state.h"
@@ -49,11 +55,28 @@ inline float ScaleOf(int variant) {
   return variant == 1 ? 0.78125f : 1.0f;
 }
 
+// The folder of the hand record file, made at the first use and removed when the process
+// exits.
+inline const std::string& RecordsFolder() {
+  // Never destroyed: the removal at exit still needs the name.
+  static const std::string* folder = [] {
+    std::string path = (std::filesystem::temp_directory_path() / "tarmj-fuzz-XXXXXX").string();
+    if (mkdtemp(path.data()) == nullptr) throw plat::RuntimeFailure("no folder for the records");
+    std::atexit([] {
+      std::error_code ec;
+      std::filesystem::remove_all(RecordsFolder(), ec);
+    });
+    return new std::string(path);
+  }();
+  return *folder;
+}
+
 // The headless backend, telling which forms still have their view (a form's view lives as
 // long as the form) and how many controls each has unloaded: a restore may only touch
 // controls of a window that has lost none since it was bound.
 class WatchedPlatform : public plat::HeadlessPlatform {
  public:
+  WatchedPlatform() { environment["TARMJ_DATA_DIR"] = RecordsFolder(); }
   std::unique_ptr<plat::FormView> CreateView(plat::Form& f) override {
     return std::make_unique<View>(*this, f, ++lastView_);
   }
@@ -131,6 +154,11 @@ inline std::vector<plat::TcpClient*> MainSockets(MainFormT& f) {
 // The part of the start that every input shares, once the window is laid out: the own
 // seat and name, the switches, and the connection to the server.
 inline void StartInput(plat::HeadlessPlatform& p, std::uint8_t seat, std::uint8_t switches) {
+  // What an earlier input saved would otherwise be what this one loads, and each save
+  // rewrites the whole file: it grew with every hand's end the inputs reached.
+  std::error_code ec;
+  std::filesystem::remove(RecordsFolder() + "/info.vx", ec);
+  ForgetHandRecordFile();
   custom(0).seat = seat & 15;
   Detail(0).username = "Tom";
   if ((switches & 1) != 0) {
