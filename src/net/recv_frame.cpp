@@ -1,6 +1,8 @@
 // Frame receive and header parse.
 #include "net/recv_frame.h"
 
+#include <algorithm>
+
 #include "chat/chat.h"
 #include "net/frame_reads.h"
 #include "platform/platform.h"
@@ -136,8 +138,10 @@ void ShowChatFrame() {
 void RecvFrame(FrameRing& ring) {
   const Long r = g_recvRead;
   try {
-    for (int i = 0; i < kFrameSize; ++i)
-      Msg(i) = ring((r + i) % kRingSize);
+    // The frame's bytes up to the ring's end, then the rest from its start.
+    const Long first = std::min<Long>(kFrameSize, kRingSize - r);
+    std::copy_n(&ring(r), first, &Msg(0));
+    if (first < kFrameSize) std::copy_n(&ring(0), kFrameSize - first, &Msg(first));
     ParseHeader(Msg, Rinfo);
     if (Rinfo.cmd == INS_PLAYER_NAME) AppendPlayerName();
     if (Rinfo.cmd == INS_CHAT) ShowChatFrame();

@@ -1,6 +1,8 @@
 // The frame rings and the socket events.
 #include "net/rings.h"
 
+#include <algorithm>
+
 #include "net/hall_link.h"
 #include "net/socks5.h"
 #include "state/main_form.h"
@@ -40,9 +42,16 @@ Long SendBytesWaiting() {
 
 void AppendToRecvRing(const Byte* data, std::size_t size) {
   const bool frameWaiting = RecvBytesWaiting() >= kFrameSize;
-  for (std::size_t i = 0; i < size; ++i) {
-    g_recvBuf(g_recvWrite) = data[i];
-    g_recvWrite = (g_recvWrite + 1) % kRingSize;
+  // In runs, each up to the ring's end or to the byte that meets the read position (where
+  // it overflows, as a byte at a time would): a byte at a time was a tenth of a fuzzing run.
+  for (std::size_t i = 0; i < size;) {
+    const Long toEnd = kRingSize - g_recvWrite;
+    const Long toRead = ((g_recvRead - g_recvWrite - 1) % kRingSize + kRingSize) % kRingSize + 1;
+    const std::size_t run =
+        std::min({size - i, static_cast<std::size_t>(toEnd), static_cast<std::size_t>(toRead)});
+    std::copy_n(data + i, run, &g_recvBuf(g_recvWrite));
+    i += run;
+    g_recvWrite = static_cast<Long>((g_recvWrite + static_cast<Long>(run)) % kRingSize);
     if (g_recvWrite == g_recvRead) Overflow("receive ring overflow");
   }
   g_bDataArrived = true;

@@ -54,6 +54,26 @@ TEST_F(Rings, OverflowRestoresTheHallAndEnds) {
   EXPECT_TRUE(HallRestored());
 }
 
+// Across the ring's end a frame is appended and taken whole, and the ring still holds one
+// byte less than its size.
+TEST_F(Rings, AFrameAcrossTheRingsEndIsTakenWholeAndTheRingStillOverflowsOnTime) {
+  for (const Long start : {kRingSize - 100, kRingSize - 1, Long{1}}) {
+    SCOPED_TRACE(start);
+    InitLinkState();
+    Connect();
+    g_recvRead = g_recvWrite = start;
+    Arrive(Frame(7).Seat(2).Value(3, 9).ToBytes());
+    ASSERT_EQ(RecvBytesWaiting(), kFrameSize);
+    RecvFrame(g_recvBuf);
+    EXPECT_EQ(Rinfo.cmd, 7);
+    EXPECT_EQ(Rinfo.seat, 2);
+    EXPECT_EQ(Rinfo.value(3), 9);
+    EXPECT_EQ(g_recvRead, (start + kFrameSize) % kRingSize);
+    EXPECT_NO_THROW(Arrive(plat::Bytes(static_cast<std::size_t>(kRingSize - 1), 0)));
+    EXPECT_THROW(Arrive(plat::Bytes(1, 0)), plat::ProgramEnded);
+  }
+}
+
 TEST_F(Rings, ReadingMakesRoomAgain) {
   Connect();
   for (int i = 0; i < 127; ++i)
