@@ -65,7 +65,10 @@ QtPlatform::~QtPlatform() {
 
 int QtPlatform::Run() {
   ArmScheduler();
-  return QCoreApplication::exec();
+  const int status = QCoreApplication::exec();
+  // The loop does not end on its own, but what waits for the end is not lost if it does.
+  RunAtEnd();
+  return status;
 }
 
 // ---------------------------------------------------------------- time
