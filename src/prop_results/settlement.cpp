@@ -17,17 +17,6 @@
 
 namespace {
 
-std::vector<std::string> SplitAtBars(const std::string& text) {
-  std::vector<std::string> parts;
-  std::size_t from = 0;
-  for (;;) {
-    const std::size_t bar = text.find('|', from);
-    parts.push_back(text.substr(from, bar == std::string::npos ? std::string::npos : bar - from));
-    if (bar == std::string::npos) return parts;
-    from = bar + 1;
-  }
-}
-
 // The seat's lines as they come: no colour is read from them.
 void SettleSeat(Integer i) {
   MainFormT& f = MainForm();

@@ -129,17 +129,6 @@ PropPart ReadPropPart(const std::string& part) {
   return out;
 }
 
-std::vector<std::string> SplitAtBars(const std::string& text) {
-  std::vector<std::string> parts;
-  std::size_t from = 0;
-  for (;;) {
-    const std::size_t bar = text.find('|', from);
-    parts.push_back(text.substr(from, bar == std::string::npos ? std::string::npos : bar - from));
-    if (bar == std::string::npos) return parts;
-    from = bar + 1;
-  }
-}
-
 void PropBlock(Integer s) {
   plat::ListBox& list = List(s);
   g_propLines = SplitAtBars(g_propScoreText(s));

@@ -76,6 +76,17 @@ bool IsWebAddress(const std::string& url) {
   return startsWith("http://") || startsWith("https://");
 }
 
+std::vector<std::string> SplitAtBars(const std::string& text) {
+  std::vector<std::string> parts;
+  std::size_t from = 0;
+  for (;;) {
+    const std::size_t bar = text.find('|', from);
+    parts.push_back(text.substr(from, bar == std::string::npos ? std::string::npos : bar - from));
+    if (bar == std::string::npos) return parts;
+    from = bar + 1;
+  }
+}
+
 std::string PadLeft(const std::string& text, Integer width) {
   const std::size_t length = plat::CharCount(text);
   if (width <= 0 || length >= static_cast<std::size_t>(width)) return text;

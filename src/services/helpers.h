@@ -1,12 +1,12 @@
 // Small procedures many subsystems share: the two waits, wrapping a text into a list box
-// by display width, the single-byte test, right-aligning a text, the game service's web
-// host and telling web addresses,
-// hiding the per-turn action buttons, skipping a failing step and the table's wealth
-// minimum.
+// by display width, the single-byte test, right-aligning a text, splitting a text at its bars, the
+// game service's web host and telling web addresses, hiding the per-turn action buttons, skipping a
+// failing step and the table's wealth minimum.
 #pragma once
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "platform/controls.h"
 #include "state/types.h"
@@ -25,6 +25,8 @@ void AddWrappedText(plat::ListBox& list, const std::string& text, Integer width)
 bool IsSingleByteChar(const std::string& s);
 // text right-aligned in width characters by blanks in front; a longer text is unchanged.
 std::string PadLeft(const std::string& text, Integer width);
+// The parts of a text between its '|' bars, empty ones included: "a||b" gives a, "", b.
+std::vector<std::string> SplitAtBars(const std::string& text);
 
 // The game service's web host: the welcome line names it and the rules page lives on it.
 constexpr const char* kServiceWebHost = "www.tarrow.example";
