@@ -11,6 +11,7 @@
 
 #include "platform/text.h"
 #include "prop_results/prop_results.h"
+#include "results/hand_records.h"
 #include "results/sheet_fixture.h"
 #include "state/link_state.h"
 #include "state/props_state.h"
@@ -30,7 +31,9 @@ class Settlement : public SheetTest {
     g_juNum = 4;
     g_resultPhase = 1;
   }
+  // The record file once the sheet waiting for its write is written.
   static std::string RecordFile() {
+    WriteWaitingJuInfo();
     std::ifstream in(HandRecordFile(), std::ios::binary);
     std::stringstream text;
     text << in.rdbuf();
