@@ -314,6 +314,9 @@ void Hero::Num_MouseDown(Integer, Integer, Single, Single) {
 
 Information::Information() : plat::Form("Information"), Inf(AddArray<plat::Label>("Inf")) {
   Borderless(*this, "玩家信息", "card", 240, 290);
+  // The card comes up under a moving pointer: it must not take the keyboard from the chat
+  // box the player is typing in.
+  SetFloating(true);
   static constexpr std::array<const char*, 9> kCaptions = {"玩家昵称", "性    别", "所 在 地",
                                                            "积    分", "信 用 度", "登录次数",
                                                            "掉线次数", "胜场次数", "败场次数"};

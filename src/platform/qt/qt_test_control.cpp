@@ -311,7 +311,11 @@ void DoubleClickPointer(std::string_view argument) {
 QWidget* KeyboardWindow(std::string_view command) {
   if (QWidget* modal = QApplication::activeModalWidget()) return modal;
   QWidget* active = QApplication::activeWindow();
-  if (active != nullptr && active->isVisible() && active->windowHandle() != nullptr) return active;
+  // A display without a window manager activates every window it shows, one that never
+  // takes the keyboard (a player's card) included: the keys stay where they were.
+  if (active != nullptr && active->isVisible() && active->windowHandle() != nullptr &&
+      !active->windowFlags().testFlag(Qt::WindowDoesNotAcceptFocus))
+    return active;
   return ShownMainWindow(command);
 }
 
