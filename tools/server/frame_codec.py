@@ -168,6 +168,24 @@ OP_PASS, OP_CHI, OP_PENG, OP_GANG, OP_ANGANG, OP_BUGANG, OP_HU = 1, 4, 8, 16, 32
 DISCARD_MARK, CLAIM_MARK, KOU_MARK = 0x4000, 0x2000, 0x0800
 
 
+def read_frames(sock, on_frame):
+    """Hands each whole frame the socket delivers to on_frame until the link closes or
+    breaks; returns the bytes of an unfinished frame left at the close."""
+    buf = bytearray()
+    while True:
+        try:
+            data = sock.recv(65536)
+        except OSError:
+            data = b""
+        if not data:
+            return bytes(buf)
+        buf += data
+        while len(buf) >= FRAME_LEN:
+            frame = bytes(buf[:FRAME_LEN])
+            del buf[:FRAME_LEN]
+            on_frame(frame)
+
+
 def make_frame(instr, seat=0, values=(0, 0, 0, 0), body=None, token=b"\0\0",
                kind=0, extra=0, tail=None):
     """A whole frame from its fields: the instruction in bytes 2-3, type, seat and

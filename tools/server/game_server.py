@@ -18,9 +18,9 @@ import socket
 import threading
 import time
 
-from frame_codec import (CMD_CHAT, CMD_KEEPALIVE, CMD_LOGIN, CMD_PROPS, CMD_READY, FRAME_LEN,
-                         INS_CHAT, describe_frame, instruction_of, make_frame, value_of,
-                         text_at)
+from frame_codec import (CMD_CHAT, CMD_KEEPALIVE, CMD_LOGIN, CMD_PROPS, CMD_READY, INS_CHAT,
+                         describe_frame, instruction_of, make_frame, read_frames, text_at,
+                         value_of)
 from referee import PACE, TIMED_OUT, Await, Refused, Referee, Shot
 from scenario_player import Failure, send_control
 
@@ -43,21 +43,12 @@ class Link:
         threading.Thread(target=self._read, daemon=True).start()
 
     def _read(self):
-        buf = bytearray()
-        while True:
-            try:
-                data = self.sock.recv(65536)
-            except OSError:
-                data = b""
-            if not data:
-                break
-            buf += data
-            while len(buf) >= FRAME_LEN:
-                frame = bytes(buf[:FRAME_LEN])
-                del buf[:FRAME_LEN]
-                self.received += 1
-                self.log.write(f"c1 recv {describe_frame(frame, True)}")
-                self.events.put(frame)
+        def received(frame):
+            self.received += 1
+            self.log.write(f"c1 recv {describe_frame(frame, True)}")
+            self.events.put(frame)
+
+        buf = read_frames(self.sock, received)
         if buf:
             self.log.write(f"c1 {len(buf)} bytes of an unfinished frame at the close")
         self.events.put(None)

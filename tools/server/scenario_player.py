@@ -17,7 +17,7 @@ from dataclasses import dataclass, field
 
 from frame_codec import (FRAME_LEN, TOKEN_OFF, TAIL_OFF, BODY_START, BODY_END, KEEPALIVE,
                          INSTRUCTION_NAMES, instruction_label, hexs, text_hint,
-                         describe_frame, diff_ranges)
+                         describe_frame, diff_ranges, read_frames)
 
 
 class ScenarioError(Exception):
@@ -498,20 +498,11 @@ class Client:
         threading.Thread(target=self._read, daemon=True).start()
 
     def _read(self):
-        buf = bytearray()
-        while True:
-            try:
-                data = self.sock.recv(65536)
-            except OSError:
-                data = b""
-            if not data:
-                break
-            buf += data
-            while len(buf) >= FRAME_LEN:
-                frame = bytes(buf[:FRAME_LEN])
-                del buf[:FRAME_LEN]
-                self.server.log.write(f"c{self.number} recv {describe_frame(frame, True)}")
-                self.events.put(("frame", frame))
+        def received(frame):
+            self.server.log.write(f"c{self.number} recv {describe_frame(frame, True)}")
+            self.events.put(("frame", frame))
+
+        buf = read_frames(self.sock, received)
         if self.dropped:
             if buf:
                 self.server.log.write(f"c{self.number} {len(buf)} bytes pending when the server closed")
