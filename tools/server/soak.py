@@ -22,6 +22,10 @@ hands played as a fraction, RSS in kB, CPU in %), `hands.tsv` (hand, start and e
 seconds, hands played at its start, RSS in kB at its start) and `soak.png`, RSS and CPU
 against the hands played (drawn with gnuplot when it is installed).
 
+An interrupt (Ctrl-C, or SIGTERM) ends a run early as though its last hand were the
+game's: the figures, files and plot cover the hands played so far, and the exit status is
+3, so that a long soak can be cut to the time there is without losing what it measured.
+
     tools/server/soak.py --build build/release --kind release [--hands 20] [--seed 1]
                          [--rules FILE] [--interval 10] [--out DIR]
 
@@ -50,6 +54,7 @@ HAND_SECONDS = 300          # a hand that takes longer than this is stuck
 HAND_START = re.compile(r"referee: hand (\d+): dealer")
 HAND_END = re.compile(r"referee: hand (\d+): (?:seat \d+ wins|drawn)")
 CLK_TCK = os.sysconf("SC_CLK_TCK")
+STOPPED = 3                 # exit status of a run ended early by an interrupt
 
 
 def rss_kb(pid):
@@ -150,6 +155,9 @@ def main(argv=None):
     procs = []
     client = None
     samples, starts, ends, memory = [], {}, {}, {}
+    stop = []
+    for sig in (signal.SIGINT, signal.SIGTERM):
+        signal.signal(sig, lambda number, frame: stop.append(number))
     try:
         port_file, log = out / "port", out / "server.log"
         port_file.unlink(missing_ok=True)
@@ -184,7 +192,7 @@ def main(argv=None):
         seen_start = seen_end = 0
         last_hand_at = next_sample = t0
         cpu_before = None
-        while server.poll() is None:
+        while server.poll() is None and not stop:
             time.sleep(0.5)
             now = time.monotonic()
             if client is None:
@@ -227,6 +235,11 @@ def main(argv=None):
         over = re.search(r"game over: hands (\d+), refused (\d+)", game_over)
         frames = re.search(r"frames: (\d+) to the client, (\d+) from it", text)
         hands, refused = (int(over.group(1)), int(over.group(2))) if over else (0, 0)
+        if stop:
+            # The server was ended mid-hand: the hands finished are the results seen, and
+            # the hand in play is not held against the client.
+            hands = len(ends)
+            print(f"stopped by signal {stop[0]} after {hands} hands")
         reconnects = max(0, len(re.findall(r"^recv 0x16$", read(out / "hall.out"), re.M)) - 1)
         print(f"hands {hands} of {args.hands}, refused {refused}, reconnects {reconnects}; "
               f"frames {frames.group(1) if frames else '?'} to the client and "
@@ -234,15 +247,15 @@ def main(argv=None):
         for line in text.splitlines():
             if "refused:" in line or "did not finish" in line or "FAIL" in line:
                 print("  " + line)
-        if server.returncode != 0:
+        if server.returncode != 0 and not stop:
             failures.append(f"the server ended with {server.returncode}")
-        if hands < args.hands:
+        if hands < args.hands and not stop:
             failures.append(f"{hands} of {args.hands} hands finished")
         if refused:
             failures.append(f"{refused} frames refused")
         if reconnects:
             failures.append(f"the client reconnected {reconnects} times")
-        if client is not None and not alive(client) and not failures:
+        if client is not None and not alive(client) and not failures and not stop:
             failures.append("the client ended")
 
         durations = [ends[h] - starts[h] for h in sorted(ends) if h in starts]
@@ -307,7 +320,7 @@ def main(argv=None):
         print(f"the run's folder: {out}")
     for f in failures:
         print("FAIL:", f, file=sys.stderr)
-    return 1 if failures else 0
+    return 1 if failures else STOPPED if stop else 0
 
 
 if __name__ == "__main__":
