@@ -12,6 +12,7 @@
 #include "platform/platform.h"
 #include "props/props_component.h"
 #include "results/hand_records.h"
+#include "results/result_forms.h"
 #include "services/decode_ahead.h"
 #include "state/link_state.h"
 #include "state/main_form.h"
@@ -165,6 +166,7 @@ void LoginTask() {
   g_loginTicks = 0;
   if (PropsActive()) Prop_GameDll->rec_state(kRecStateLink, true);
   QueueHandPictures();
+  QueueScoreSheetAhead();
 }
 
 // ---- sleeping through idle ticks

@@ -58,6 +58,10 @@ class Platform {
   // finds them ready. False when there was nothing to decode (no picture, or decoded
   // already).
   virtual bool DecodeAhead(const Picture& picture) = 0;
+  // Makes, in an idle moment, the copy of the whole picture stretched to widthPx x heightPx
+  // that painting it at that size uses (a window's background drawn over a window of another
+  // size), decoding it first if need be. False when there was nothing to make.
+  virtual bool StretchAhead(const Picture& picture, int widthPx, int heightPx) = 0;
   // A picture handed over as the bytes of a PNG, GIF or BMP file (PictureBytesSize tells
   // which are taken), decoded at once; nullptr when the bytes are no such picture.
   virtual Picture PictureFromBytes(const std::vector<std::uint8_t>& bytes,

@@ -1,11 +1,15 @@
 // The result windows' layouts and their own event handling.
 #include "results/result_forms.h"
 
+#include <cmath>
 #include <functional>
+#include <optional>
 #include <string>
+#include <utility>
 
 #include "platform/platform.h"
 #include "results/hand_records.h"
+#include "services/decode_ahead.h"
 #include "services/dialog_placement.h"
 #include "services/helpers.h"
 #include "state/link_state.h"
@@ -27,6 +31,8 @@ constexpr double kSheetHeight = 484;
 constexpr double kFinalTop = kSheetTop + kSheetHeight + 6;
 constexpr double kFinalHeight = 36;
 constexpr double kListFontSize = 9;
+constexpr double kScoreWidth = 726;
+constexpr double kScoreHeight = kFinalTop + kFinalHeight + 10;
 
 // The layouts of these windows are our own, in pixels of the full-size table; at the
 // reduced size they take the layout's scale, text included, as the table does.
@@ -36,6 +42,15 @@ double Scaled(double v) {
 
 void Place(plat::Control& c, double left, double top, double width, double height) {
   c.Move(Scaled(left), Scaled(top), Scaled(width), Scaled(height));
+}
+
+// The art stretched over its window, as Borderless paints it; nullopt when drawn as it is.
+std::optional<std::pair<int, int>> StretchedSize(const plat::Picture& background, double width,
+                                                 double height) {
+  if (background->Width() == Scaled(width) && background->Height() == Scaled(height))
+    return std::nullopt;
+  return std::make_pair(static_cast<int>(std::lround(Scaled(width))),
+                        static_cast<int>(std::lround(Scaled(height))));
 }
 
 void Borderless(plat::Form& form, const std::string& caption, const char* picture, double width,
@@ -49,7 +64,7 @@ void Borderless(plat::Form& form, const std::string& caption, const char* pictur
   if (!background) return;
   // The art is drawn for one size of its window; a window of another size (a reduced
   // table, a taller sheet) has it stretched over its whole area.
-  if (background->Width() == Scaled(width) && background->Height() == Scaled(height)) {
+  if (!StretchedSize(background, width, height)) {
     form.SetPicture(std::move(background));
   } else {
     form.PaintPicture(background, 0, 0, Scaled(width), Scaled(height), 0, 0, background->Width(),
@@ -95,6 +110,15 @@ void TakeLine(plat::ListBox& list, const plat::ListBox& from) {
 
 }  // namespace
 
+void QueueScoreSheetAhead() {
+  // Stretched in the sheet's first repaint, the background took longer than a frame, in
+  // Qt's pool threads.
+  const plat::Picture background = plat::Plat().NamedPicture("score");
+  if (!background) return;
+  if (const auto size = StretchedSize(background, kScoreWidth, kScoreHeight))
+    QueueStretchedAhead("score", size->first, size->second);
+}
+
 // ---------------------------------------------------------------- Score
 
 Score::Score()
@@ -103,8 +127,8 @@ Score::Score()
       ID(AddArray<plat::Label>("ID")),
       Tou(AddArray<plat::Image>("Tou")),
       Image1(Add<plat::Image>("Image1")) {
-  constexpr double kWidth = 726;
-  Borderless(*this, "战绩板", "score", kWidth, kFinalTop + kFinalHeight + 10);
+  constexpr double kWidth = kScoreWidth;
+  Borderless(*this, "战绩板", "score", kWidth, kScoreHeight);
   CloseButton(Image1, kWidth);
   SheetList(State(0));
   NameLabel(ID(0));

@@ -9,6 +9,10 @@
 #include "platform/form.h"
 #include "state/types.h"
 
+// Queues the score sheet's background to be stretched ahead to the sheet's size, after the
+// pictures a hand shows (at the login, with them).
+void QueueScoreSheetAhead();
+
 class Score : public plat::Form {
  public:
   Score();

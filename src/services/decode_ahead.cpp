@@ -2,6 +2,7 @@
 #include "services/decode_ahead.h"
 
 #include <deque>
+#include <set>
 #include <string>
 
 #include "platform/platform.h"
@@ -23,10 +24,13 @@ constexpr int kLyingBack = 8;
 struct Waiting {
   long id;           // a resource picture, or 0 for a window picture
   std::string name;  // the window picture's name
+  int width = 0;     // stretched to this size, when not 0
+  int height = 0;
 };
 
 std::deque<Waiting> queue;
 bool queued = false;
+std::set<std::string> stretchesQueued;
 
 template <typename Table>
 void QueueTable(const Table& table) {
@@ -80,6 +84,11 @@ void QueueHandPictures() {
   QueueNamed({"speak", "ok", "vexel", "score", "close0"});
 }
 
+void QueueStretchedAhead(const std::string& name, int widthPx, int heightPx) {
+  const std::string copy = name + " " + std::to_string(widthPx) + "x" + std::to_string(heightPx);
+  if (stretchesQueued.insert(copy).second) queue.push_back({0, name, widthPx, heightPx});
+}
+
 std::size_t PicturesWaiting() {
   return queue.size();
 }
@@ -90,8 +99,9 @@ void DecodeSomeAhead() {
   while (decoded < kDecodesPerStep && !queue.empty()) {
     const Waiting next = std::move(queue.front());
     queue.pop_front();
-    if (p.DecodeAhead(next.id != 0 ? p.ResourcePicture(static_cast<int>(next.id), "GIF")
-                                   : p.NamedPicture(next.name)))
+    const plat::Picture picture = next.id != 0 ? p.ResourcePicture(static_cast<int>(next.id), "GIF")
+                                               : p.NamedPicture(next.name);
+    if (next.width > 0 ? p.StretchAhead(picture, next.width, next.height) : p.DecodeAhead(picture))
       ++decoded;
   }
 }
@@ -99,4 +109,5 @@ void DecodeSomeAhead() {
 void ClearDecodeAhead() {
   queue.clear();
   queued = false;
+  stretchesQueued.clear();
 }

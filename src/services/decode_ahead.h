@@ -4,10 +4,14 @@
 #pragma once
 
 #include <cstddef>
+#include <string>
 
 // Queues the pictures a hand shows, in the order a hand first needs them, once in the
 // program's run (a reconnect finds them queued or decoded already).
 void QueueHandPictures();
+// Queues a window picture to be stretched ahead over widthPx x heightPx, the size a window
+// paints it at, after the pictures queued so far; once in the program's run for each size.
+void QueueStretchedAhead(const std::string& name, int widthPx, int heightPx);
 // How many pictures wait in the queue.
 std::size_t PicturesWaiting();
 // Decodes the next few waiting pictures: one idle step.

@@ -101,6 +101,8 @@ TEST_F(DecodeAhead, AFewInEachIdleTickFromTheLoginOnThenTheTableSleepsAgain) {
   for (Integer index = 0; index <= 224; ++index)
     EXPECT_TRUE(decoded.count(TilePicture(index))) << TilePicture(index);
   EXPECT_TRUE(decoded.count("window/score"));
+  // The sheet's window is taller than its art: the art is stretched to it too.
+  EXPECT_EQ(P().stretchedAhead, std::vector<std::string>{"window/score 726x618"});
 
   // Done: the idle table wakes for its watchdog alone, not every tick.
   const std::size_t ticksBefore = ticks_.size();

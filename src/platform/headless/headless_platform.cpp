@@ -174,6 +174,16 @@ bool HeadlessPlatform::DecodeAhead(const Picture& picture) {
   return true;
 }
 
+bool HeadlessPlatform::StretchAhead(const Picture& picture, int widthPx, int heightPx) {
+  if (!picture) return false;
+  const std::string copy =
+      picture->Key() + " " + std::to_string(widthPx) + "x" + std::to_string(heightPx);
+  if (!stretchedKeys_.insert(copy).second) return false;
+  DecodeAhead(picture);
+  stretchedAhead.push_back(copy);
+  return true;
+}
+
 Picture HeadlessPlatform::PictureFromBytes(const std::vector<std::uint8_t>& bytes,
                                            const std::string& key) {
   const std::optional<PictureSize> size = PictureBytesSize(bytes.data(), bytes.size());

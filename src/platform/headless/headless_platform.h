@@ -79,6 +79,7 @@ class HeadlessPlatform : public Platform {
   Picture ResourcePicture(int id, const std::string& type) override;
   Picture NamedPicture(const std::string& name) override;
   bool DecodeAhead(const Picture& picture) override;
+  bool StretchAhead(const Picture& picture, int widthPx, int heightPx) override;
   // Only the header is read: the picture has the size it gives.
   Picture PictureFromBytes(const std::vector<std::uint8_t>& bytes, const std::string& key) override;
   double TextWidthPx(const std::string& fontName, double sizePt, bool bold,
@@ -135,6 +136,8 @@ class HeadlessPlatform : public Platform {
   std::function<void(Ms)> onSleep;
   // The keys of the pictures decoded ahead, in order; a picture is decoded once.
   std::vector<std::string> decodedAhead;
+  // "key WxH" of each copy stretched ahead (StretchAhead), in order.
+  std::vector<std::string> stretchedAhead;
   bool ended = false;
   std::string endedWhere;
   bool failed = false;      // ended by FailProgram
@@ -200,6 +203,7 @@ class HeadlessPlatform : public Platform {
   std::map<std::string, Picture> pictures_;
   std::set<std::string> presentPictures_;
   std::set<std::string> decodedKeys_;
+  std::set<std::string> stretchedKeys_;
   int heldButtons_ = 0;
 };
 

@@ -149,7 +149,15 @@ const QImage& QtPictureData::Scaled(QSize size) const {
   return scaled_.back().second;
 }
 
+bool QtPictureData::HasScaled(QSize size) const {
+  return std::any_of(scaled_.begin(), scaled_.end(),
+                     [&](const auto& copy) { return copy.first == size; });
+}
+
 const QImage& QtPictureData::ScaledPiece(const QRect& source, QSize size) const {
+  // One copy for the whole picture however it is asked for: a window's background stretched
+  // ahead is the one its repaint finds.
+  if (source == QRect(0, 0, Width(), Height())) return Scaled(size);
   for (const Piece& p : pieces_) {
     if (p.source == source && p.size == size) return p.image;
   }

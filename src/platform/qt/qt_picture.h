@@ -26,11 +26,13 @@ class QtPictureData : public PictureData {
   // The picture scaled to a size with smooth (area-averaging) filtering, made on first use
   // and kept: a table shows the same tiles at the same few sizes on every repaint.
   const QImage& Scaled(QSize size) const;
+  // A copy at that size is kept already.
+  bool HasScaled(QSize size) const;
   // The colours of Image(), alpha left out; empty when the file does not decode.
   std::vector<Colour> Pixels() const override;
   // Part of the picture (`source`, in its pixels, inside it) scaled to a size the same way,
   // made on first use and kept: the window frame stretches pieces of one picture to the
-  // window's size on every repaint.
+  // window's size on every repaint. The whole picture is Scaled(size).
   const QImage& ScaledPiece(const QRect& source, QSize size) const;
   // How often the file was decoded (0 or 1): start-up decodes only what it paints.
   int Decodes() const { return decodes_; }

@@ -180,6 +180,15 @@ bool QtPlatform::DecodeAhead(const Picture& picture) {
   return true;
 }
 
+bool QtPlatform::StretchAhead(const Picture& picture, int widthPx, int heightPx) {
+  const QtPictureData* pic = QtPicture(picture);
+  const QSize size(widthPx, heightPx);
+  if (!pic || size.isEmpty() || pic->HasScaled(size)) return false;
+  counters::Scope counted(counters::Where::Ahead);
+  pic->Scaled(size);
+  return true;
+}
+
 Picture QtPlatform::PictureFromBytes(const std::vector<std::uint8_t>& bytes,
                                      const std::string& key) {
   const std::optional<PictureSize> size = PictureBytesSize(bytes.data(), bytes.size());

@@ -53,6 +53,7 @@ class QtPlatform : public Platform {
   Picture ResourcePicture(int id, const std::string& type) override;
   Picture NamedPicture(const std::string& name) override;
   bool DecodeAhead(const Picture& picture) override;
+  bool StretchAhead(const Picture& picture, int widthPx, int heightPx) override;
   Picture PictureFromBytes(const std::vector<std::uint8_t>& bytes, const std::string& key) override;
   double TextWidthPx(const std::string& fontName, double sizePt, bool bold,
                      const std::string& text) override;
