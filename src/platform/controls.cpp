@@ -70,8 +70,9 @@ void Control::SetMousePointer(int p) {
 }
 
 void Control::ZOrder(int position) {
-  if (!parent_) return;
-  parent_->Restack(this, position);
+  // Already in front (or at the back): nothing to repaint. The table brings its clock and
+  // tiles to the front on every turn.
+  if (!parent_ || !parent_->Restack(this, position)) return;
   Invalidate();
   NotifyNative();
 }
@@ -79,8 +80,12 @@ void Control::ZOrder(int position) {
 RectPx Control::AbsoluteRectPx() const {
   if (!parent_) return {0, 0, width_ / kTwipsPerPixel, height_ / kTwipsPerPixel};
   double upp = ParentUnitsPerPixel(parent_);
-  return {parent_->ClientOriginXPx() + left_ / upp, parent_->ClientOriginYPx() + top_ / upp,
-          width_ / upp, height_ / upp};
+  // The parent's rectangle once, not once for each of its origin's coordinates: asked for
+  // every control on every repaint, the two calls doubled at each level of nesting.
+  const RectPx outer = parent_->AbsoluteRectPx();
+  const double border = parent_->BorderPx();
+  return {outer.x + border + left_ / upp, outer.y + border + top_ / upp, width_ / upp,
+          height_ / upp};
 }
 
 bool Control::ShownOnScreen() const {
@@ -169,13 +174,16 @@ Image::Image(Form& form, Container* parent, std::string name)
     : Control(ControlKind::Image, form, parent, std::move(name)) {}
 
 void Image::SetPicture(Picture p) {
-  Invalidate();
+  // The same picture again (the table sets every tile of a row when one of them changes)
+  // repaints nothing; a move to its size repaints what it changes.
+  const bool same = p == picture_;
+  if (!same) Invalidate();
   picture_ = std::move(p);
   if (!stretch_ && picture_) {
     double upp = ParentUnitsPerPixel(Parent());
     Control::Move(Left(), Top(), picture_->Width() * upp, picture_->Height() * upp);
   }
-  Invalidate();
+  if (!same) Invalidate();
 }
 
 void Image::SetStretch(bool s) {
@@ -206,21 +214,25 @@ void Label::SetCaption(const std::string& c) {
 }
 
 void Label::SetForeColor(Colour c) {
+  if (c == foreColor_) return;
   foreColor_ = c;
   Invalidate();
 }
 
 void Label::SetBackColor(Colour c) {
+  if (c == backColor_) return;
   backColor_ = c;
   Invalidate();
 }
 
 void Label::SetBackStyle(int s) {
+  if (s == backStyle_) return;
   backStyle_ = s;
   Invalidate();
 }
 
 void Label::SetFont(const plat::Font& f) {
+  if (f == font_) return;
   Invalidate();
   font_ = f;
   Fit();
@@ -246,6 +258,7 @@ void Label::SetFontName(const std::string& n) {
 }
 
 void Label::SetAlignment(int a) {
+  if (a == alignment_) return;
   alignment_ = a;
   Invalidate();
 }
@@ -256,6 +269,7 @@ void Label::SetAutoSize(bool a) {
 }
 
 void Label::SetWordWrap(bool w) {
+  if (w == wordWrap_) return;
   wordWrap_ = w;
   Invalidate();
 }
@@ -556,6 +570,7 @@ void Container::SetPicture(Picture p) {
 }
 
 void Container::SetBackColor(Colour c) {
+  if (c == backColor_) return;
   backColor_ = c;
   Invalidate();
 }
@@ -623,11 +638,15 @@ void Container::RemoveChild(Control* c) {
   childrenStale_ = true;
 }
 
-void Container::Restack(Control* c, int position) {
+bool Container::Restack(Control* c, int position) {
   std::list<Control*>& layer = LayerOf(c);
+  const bool inPlace =
+      position == 0 ? std::next(c->stackPos_) == layer.end() : c->stackPos_ == layer.begin();
+  if (inPlace) return false;
   // splice keeps c's place in the list valid.
   layer.splice(position == 0 ? layer.end() : layer.begin(), layer, c->stackPos_);
   childrenStale_ = true;
+  return true;
 }
 
 // ---------------------------------------------------------------- PictureBox

@@ -321,8 +321,8 @@ class Container : public Control {
   // pixels; this container itself when no child is hit.
   Control* HitTest(double xPx, double yPx);
   // Origin of the client area in the form's pixels.
-  virtual double ClientOriginXPx() const;
-  virtual double ClientOriginYPx() const;
+  double ClientOriginXPx() const;
+  double ClientOriginYPx() const;
   double BorderPx() const { return borderStyle_ == 0 ? 0 : 1; }
 
  private:
@@ -330,7 +330,8 @@ class Container : public Control {
   friend class Form;
   void AddChild(Control* c);
   void RemoveChild(Control* c);
-  void Restack(Control* c, int position);
+  // False when c stood there already.
+  bool Restack(Control* c, int position);
 
   std::list<Control*>& LayerOf(const Control* c) {
     return c->IsLightweight() ? lightweight_ : windowed_;

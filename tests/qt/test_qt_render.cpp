@@ -5,6 +5,7 @@
 #include <QPaintEvent>
 #include <QPainter>
 #include <algorithm>
+#include <functional>
 
 #include "platform/qt/qt_fonts.h"
 #include "platform/qt/qt_picture.h"
@@ -164,6 +165,23 @@ TEST_F(RenderTest, AStretchedPieceIsScaledOncePerSize) {
   EXPECT_EQ(img.pixelColor(45, 105).rgb(), QColor(Qt::magenta).rgb());
 }
 
+// A window's background stretched ahead, in an idle moment, is the copy its repaint draws:
+// the repaint scales nothing.
+TEST_F(RenderTest, AWholePictureStretchedAheadIsTheCopyPaintingItDraws) {
+  Table& t = plat::TheForm<Table>();
+  const plat::Picture halves = P().NamedPicture("halves");
+  const plat::QtPictureData* pic = plat::QtPicture(halves);
+  ASSERT_NE(pic, nullptr);
+  EXPECT_TRUE(P().StretchAhead(halves, 40, 30));
+  EXPECT_FALSE(P().StretchAhead(halves, 40, 30)) << "made twice";
+  t.PaintPicture(halves, 0, 100 * kTw, 40 * kTw, 30 * kTw, 0, 0, 20 * kTw, 10 * kTw);
+  QImage img;
+  plat::RenderForm(t, img);
+  EXPECT_EQ(pic->ScaledCopies(), 2) << "the piece of the form's design and the whole picture";
+  EXPECT_EQ(img.pixelColor(2, 102).rgb(), QColor(Qt::magenta).rgb());
+  EXPECT_EQ(img.pixelColor(37, 127).rgb(), QColor(Qt::cyan).rgb());
+}
+
 TEST_F(RenderTest, HiddenControlsAreNotPainted) {
   Table& t = plat::TheForm<Table>();
   t.tile->SetVisible(false);
@@ -203,6 +221,41 @@ TEST_F(RenderTest, OnlyChangedAreasAreRepaintedAndAnIdleFormNotAtAll) {
     EXPECT_TRUE(before.united(after).adjusted(-1, -1, 1, 1).contains(r))
         << r.x() << "," << r.y() << " " << r.width() << "x" << r.height();
   }
+}
+
+// The table sets every tile of a row, and brings its clock to the front, whether they
+// changed or not: what is set as it was repaints nothing.
+TEST_F(RenderTest, PropertiesSetAsTheyWereRepaintNothing) {
+  Table& t = plat::TheForm<Table>();
+  t.Show();
+  P().Pump(30);
+  PaintSpy spy;
+  WindowOf(t)->installEventFilter(&spy);
+  const struct {
+    const char* what;
+    std::function<void()> set;
+  } unchanged[] = {
+      {"picture", [&] { t.tile->SetPicture(t.tile->GetPicture()); }},
+      {"fore colour", [&] { t.welcome->SetForeColor(t.welcome->ForeColor()); }},
+      {"font", [&] { t.welcome->SetFontSize(t.welcome->GetFont().size); }},
+      {"alignment", [&] { t.welcome->SetAlignment(t.welcome->Alignment()); }},
+      {"box colour", [&] { t.box->SetBackColor(t.box->BackColor()); }},
+      {"front", [&] { t.welcome->ZOrder(0); }},
+  };
+  for (const auto& c : unchanged) {
+    c.set();
+    P().Pump(30);
+    EXPECT_TRUE(spy.areas.empty()) << c.what;
+    spy.areas.clear();
+  }
+  // Behind the tile, then in front again: both repaint.
+  t.welcome->ZOrder(1);
+  P().Pump(30);
+  EXPECT_FALSE(spy.areas.empty());
+  spy.areas.clear();
+  t.welcome->ZOrder(0);
+  P().Pump(30);
+  EXPECT_FALSE(spy.areas.empty());
 }
 
 TEST_F(RenderTest, ABlockingWaitPaintsWhatChangedFirst) {

@@ -1,7 +1,10 @@
 // Painting the retained model.
 #include "platform/qt/qt_render.h"
 
+#include <QTextLayout>
 #include <cmath>
+#include <memory>
+#include <unordered_map>
 
 #include "platform/qt/qt_fonts.h"
 #include "platform/qt/qt_picture.h"
@@ -18,10 +21,16 @@ void DrawNatural(QPainter& p, const QtPictureData& pic, QPoint at, QSize limit) 
   p.drawImage(at, img, source);
 }
 
-void PaintImage(const Image& image, QPainter& p, const QRect& dirty) {
+// A child's rectangle in the form's pixels from its container's client origin, as
+// Control::AbsoluteRectPx gives it, without walking up to the form for every child.
+RectPx ChildRect(const Control& c, double originX, double originY, double upp) {
+  return {originX + c.Left() / upp, originY + c.Top() / upp, c.Width() / upp, c.Height() / upp};
+}
+
+void PaintImage(const Image& image, const RectPx& rect, QPainter& p, const QRect& dirty) {
   const QtPictureData* pic = QtPicture(image.GetPicture());
   if (!pic) return;
-  const QRect r = SnapRect(image.AbsoluteRectPx());
+  const QRect r = SnapRect(rect);
   if (r.isEmpty() || !r.intersects(dirty)) return;
   if (!image.Stretch() || r.size() == QSize(pic->Width(), pic->Height())) {
     DrawNatural(p, *pic, r.topLeft(), r.size());
@@ -43,17 +52,102 @@ int AlignmentFlags(int alignment) {
   }
 }
 
-void PaintLabel(const Label& label, QPainter& p, const QRect& dirty) {
-  const QRect r = SnapRect(label.AbsoluteRectPx());
+// A line of a label's text shaped and laid out once, drawn where QPainter::drawText would
+// draw it in the label's rectangle: drawText lays the text out again on every repaint, a
+// sixth of the program's time while a hand is played.
+struct LaidOutLine {
+  QTextLayout layout;
+  QPointF offset;  // from the rectangle's top left
+};
+
+// Laid-out lines by text, font, width and alignment. Emptied when full: captions change
+// (scores, names, countdowns), and a hand shows a few hundred.
+class LaidOutLines {
+ public:
+  const LaidOutLine& Get(const QString& text, const QFont& font, const Font& design, int width,
+                         int alignment) {
+    key_ = text;
+    key_ += QChar(0x1F);
+    key_ += QString::fromStdString(design.name);
+    key_ += QString::asprintf("\x1f%g\x1f%d\x1f%d\x1f%d", design.size, design.bold ? 1 : 0, width,
+                              alignment);
+    auto it = lines_.find(key_);
+    if (it != lines_.end()) return *it->second;
+    if (lines_.size() >= kMaxLines) lines_.clear();
+    auto line = std::make_unique<LaidOutLine>();
+    LayOut(*line, text, font, width, alignment);
+    return *lines_.emplace(key_, std::move(line)).first->second;
+  }
+
+ private:
+  static constexpr std::size_t kMaxLines = 512;
+
+  // As drawText lays out one line that is not wrapped: aligned left inside a line too wide
+  // to wrap, trailing spaces included, then placed by its advance.
+  static void LayOut(LaidOutLine& out, const QString& text, const QFont& font, int width,
+                     int alignment) {
+    QTextOption option;
+    option.setAlignment(Qt::AlignLeft);
+    option.setFlags(option.flags() | QTextOption::IncludeTrailingSpaces);
+    out.layout.setText(text);
+    out.layout.setFont(font);
+    out.layout.setTextOption(option);
+    out.layout.setCacheEnabled(true);
+    out.layout.beginLayout();
+    QTextLine line = out.layout.createLine();
+    line.setLineWidth(0x01000000);
+    line.setPosition(QPointF(0, 0));
+    out.layout.endLayout();
+    const qreal advance = line.horizontalAdvance();
+    qreal x = 0;
+    if (alignment & Qt::AlignRight) {
+      x = width - advance;
+    } else if (alignment & Qt::AlignHCenter) {
+      x = (width - advance) / 2;
+    }
+    out.offset = QPointF(x, 0);
+  }
+
+  std::unordered_map<QString, std::unique_ptr<LaidOutLine>> lines_;
+  QString key_;
+};
+
+// What drawText would lay out in more than one line, or with a tab, and a right-aligned
+// text's leading spaces (drawText places such a line by their width too).
+bool NeedsDrawText(const Label& label, const QString& text, int alignment) {
+  if (label.WordWrap()) return true;
+  for (const QChar c : text) {
+    if (c == u'\n' || c == u'\r' || c == u'\t' || c == QChar::LineSeparator ||
+        c == QChar::ParagraphSeparator)
+      return true;
+  }
+  return (alignment & Qt::AlignRight) && text.front().isSpace();
+}
+
+void PaintLabel(const Label& label, const RectPx& rect, QPainter& p, const QRect& dirty) {
+  const QRect r = SnapRect(rect);
   if (r.isEmpty() || !r.intersects(dirty)) return;
   if (label.BackStyle() == 1) p.fillRect(r, ToQColor(label.BackColor()));
   if (label.Caption().empty()) return;
   p.setFont(DesignFont(label.GetFont()));
   // A disabled label shows its text greyed, as the original toolkit drew it.
   p.setPen(label.Enabled() ? ToQColor(label.ForeColor()) : QColor(0xAC, 0xA8, 0x99));
-  int flags = AlignmentFlags(label.Alignment()) | Qt::AlignTop;
-  if (label.WordWrap()) flags |= Qt::TextWordWrap;
-  p.drawText(r, flags, QString::fromStdString(label.Caption()));
+  const int alignment = AlignmentFlags(label.Alignment());
+  const QString text = QString::fromStdString(label.Caption());
+  if (NeedsDrawText(label, text, alignment)) {
+    int flags = alignment | Qt::AlignTop;
+    if (label.WordWrap()) flags |= Qt::TextWordWrap;
+    p.drawText(r, flags, text);
+    return;
+  }
+  static LaidOutLines laidOut;
+  // The painter's font, as drawText takes it: resolved for the device painted on.
+  const LaidOutLine& line = laidOut.Get(text, p.font(), label.GetFont(), r.width(), alignment);
+  // drawText cuts its text to the rectangle.
+  p.save();
+  p.setClipRect(r, Qt::IntersectClip);
+  line.layout.lineAt(0).draw(&p, QPointF(r.x(), r.y()) + line.offset);
+  p.restore();
 }
 
 void PaintOps(const Container& box, QPainter& p, double originX, double originY) {
@@ -76,8 +170,8 @@ void PaintOps(const Container& box, QPainter& p, double originX, double originY)
   }
 }
 
-void PaintContainer(const Container& box, QPainter& p, const QRect& dirty) {
-  const QRect outer = SnapRect(box.AbsoluteRectPx());
+void PaintContainer(const Container& box, const RectPx& rect, QPainter& p, const QRect& dirty) {
+  const QRect outer = SnapRect(rect);
   if (outer.isEmpty() || !outer.intersects(dirty)) return;
   p.save();
   p.setClipRect(outer, Qt::IntersectClip);
@@ -86,8 +180,9 @@ void PaintContainer(const Container& box, QPainter& p, const QRect& dirty) {
     p.setPen(QColor(0x71, 0x6F, 0x64));
     p.drawRect(outer.adjusted(0, 0, -1, -1));
   }
-  const double ox = box.ClientOriginXPx();
-  const double oy = box.ClientOriginYPx();
+  const double ox = rect.x + box.BorderPx();
+  const double oy = rect.y + box.BorderPx();
+  const double upp = UnitsPerPixel(box.GetScaleMode());
   if (const QtPictureData* pic = QtPicture(box.GetPicture())) {
     // The original toolkit drew a container's picture at its natural size from the top
     // left, never stretched.
@@ -99,13 +194,13 @@ void PaintContainer(const Container& box, QPainter& p, const QRect& dirty) {
     if (!c->Visible()) continue;
     switch (c->Kind()) {
       case ControlKind::Image:
-        PaintImage(static_cast<const Image&>(*c), p, dirty);
+        PaintImage(static_cast<const Image&>(*c), ChildRect(*c, ox, oy, upp), p, dirty);
         break;
       case ControlKind::Label:
-        PaintLabel(static_cast<const Label&>(*c), p, dirty);
+        PaintLabel(static_cast<const Label&>(*c), ChildRect(*c, ox, oy, upp), p, dirty);
         break;
       case ControlKind::PictureBox:
-        PaintContainer(static_cast<const Container&>(*c), p, dirty);
+        PaintContainer(static_cast<const Container&>(*c), ChildRect(*c, ox, oy, upp), p, dirty);
         break;
       default:
         break;  // native widgets paint themselves
@@ -129,7 +224,7 @@ void PaintForm(const Form& form, QPainter& painter, const QRect& dirty) {
   // from copies scaled once), and with it the painter blends even unscaled pictures the
   // slow way, in Qt's pool threads when they are tall.
   painter.setRenderHint(QPainter::TextAntialiasing);
-  PaintContainer(form, painter, dirty);
+  PaintContainer(form, form.AbsoluteRectPx(), painter, dirty);
 }
 
 void RenderForm(const Form& form, QImage& target) {
