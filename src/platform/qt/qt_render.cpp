@@ -5,6 +5,7 @@
 #include <cmath>
 #include <memory>
 #include <unordered_map>
+#include <vector>
 
 #include "platform/qt/qt_fonts.h"
 #include "platform/qt/qt_picture.h"
@@ -66,21 +67,31 @@ class LaidOutLines {
  public:
   const LaidOutLine& Get(const QString& text, const QFont& font, const Font& design, int width,
                          int alignment) {
-    key_ = text;
-    key_ += QChar(0x1F);
-    key_ += QString::fromStdString(design.name);
-    key_ += QString::asprintf("\x1f%g\x1f%d\x1f%d\x1f%d", design.size, design.bold ? 1 : 0, width,
-                              alignment);
-    auto it = lines_.find(key_);
+    Key key{text, design, width, alignment};
+    auto it = lines_.find(key);
     if (it != lines_.end()) return *it->second;
     if (lines_.size() >= kMaxLines) lines_.clear();
     auto line = std::make_unique<LaidOutLine>();
     LayOut(*line, text, font, width, alignment);
-    return *lines_.emplace(key_, std::move(line)).first->second;
+    return *lines_.emplace(std::move(key), std::move(line)).first->second;
   }
 
  private:
   static constexpr std::size_t kMaxLines = 512;
+
+  struct Key {
+    QString text;
+    Font font;
+    int width;
+    int alignment;
+    bool operator==(const Key&) const = default;
+  };
+  struct KeyHash {
+    std::size_t operator()(const Key& k) const {
+      return qHashMulti(0, k.text, k.font.size, k.font.bold, k.width, k.alignment) ^
+             std::hash<std::string>()(k.font.name);
+    }
+  };
 
   // As drawText lays out one line that is not wrapped: aligned left inside a line too wide
   // to wrap, trailing spaces included, then placed by its advance.
@@ -108,8 +119,7 @@ class LaidOutLines {
     out.offset = QPointF(x, 0);
   }
 
-  std::unordered_map<QString, std::unique_ptr<LaidOutLine>> lines_;
-  QString key_;
+  std::unordered_map<Key, std::unique_ptr<LaidOutLine>, KeyHash> lines_;
 };
 
 // What drawText would lay out in more than one line, or with a tab, and a right-aligned
@@ -170,27 +180,53 @@ void PaintOps(const Container& box, QPainter& p, double originX, double originY)
   }
 }
 
+// The topmost visible picture box among the children that covers all of `shown`: it fills
+// its background, so that nothing drawn before it there would show. Children().size() when
+// there is none.
+std::size_t CoveringChild(const std::vector<Control*>& children, const QRect& shown, double ox,
+                          double oy, double upp) {
+  for (std::size_t i = children.size(); i-- > 0;) {
+    const Control& c = *children[i];
+    if (c.Visible() && c.Kind() == ControlKind::PictureBox &&
+        SnapRect(ChildRect(c, ox, oy, upp)).contains(shown))
+      return i;
+  }
+  return children.size();
+}
+
 void PaintContainer(const Container& box, const RectPx& rect, QPainter& p, const QRect& dirty) {
   const QRect outer = SnapRect(rect);
   if (outer.isEmpty() || !outer.intersects(dirty)) return;
-  p.save();
-  p.setClipRect(outer, Qt::IntersectClip);
-  p.fillRect(outer, ToQColor(box.BackColor()));
-  if (box.Kind() == ControlKind::PictureBox && box.BorderStyle() != 0) {
-    p.setPen(QColor(0x71, 0x6F, 0x64));
-    p.drawRect(outer.adjusted(0, 0, -1, -1));
-  }
   const double ox = rect.x + box.BorderPx();
   const double oy = rect.y + box.BorderPx();
   const double upp = UnitsPerPixel(box.GetScaleMode());
-  if (const QtPictureData* pic = QtPicture(box.GetPicture())) {
+  const std::vector<Control*>& children = box.Children();
+  // What a child box or the box's own opaque picture covers is not painted first: the
+  // window's background under the table's canvas, the canvas's colour under its felt.
+  const QRect shown = outer & dirty;
+  std::size_t first = CoveringChild(children, shown, ox, oy, upp);
+  p.save();
+  p.setClipRect(outer, Qt::IntersectClip);
+  if (first == children.size()) {
+    first = 0;
+    const QtPictureData* pic = QtPicture(box.GetPicture());
     // The original toolkit drew a container's picture at its natural size from the top
     // left, never stretched.
     const QPoint at(static_cast<int>(std::lround(ox)), static_cast<int>(std::lround(oy)));
-    DrawNatural(p, *pic, at, pic->Image().size());
+    const bool opaqueCover = pic && pic->Image().format() == QImage::Format_RGB32 &&
+                             QRect(at, pic->Image().size()).contains(shown);
+    if (!opaqueCover) {
+      p.fillRect(outer, ToQColor(box.BackColor()));
+      if (box.Kind() == ControlKind::PictureBox && box.BorderStyle() != 0) {
+        p.setPen(QColor(0x71, 0x6F, 0x64));
+        p.drawRect(outer.adjusted(0, 0, -1, -1));
+      }
+    }
+    if (pic) DrawNatural(p, *pic, at, pic->Image().size());
+    PaintOps(box, p, ox, oy);
   }
-  PaintOps(box, p, ox, oy);
-  for (const Control* c : box.Children()) {
+  for (std::size_t i = first; i < children.size(); ++i) {
+    const Control* c = children[i];
     if (!c->Visible()) continue;
     switch (c->Kind()) {
       case ControlKind::Image:
