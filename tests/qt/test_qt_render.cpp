@@ -182,6 +182,44 @@ TEST_F(RenderTest, AWholePictureStretchedAheadIsTheCopyPaintingItDraws) {
   EXPECT_EQ(img.pixelColor(37, 127).rgb(), QColor(Qt::cyan).rgb());
 }
 
+// A label's line of text is laid out once and drawn again from that: it looks as
+// QPainter::drawText draws it, aligned in the label, cut at its edges, and changes with
+// its caption.
+TEST_F(RenderTest, ALabelsLineLooksAsDrawTextDrawsIt) {
+  Table& t = plat::TheForm<Table>();
+  plat::Label& label = *t.welcome;
+  const struct {
+    const char* caption;
+    int alignment;
+    double width;  // pixels
+  } cases[] = {
+      {"欢迎进入麻将", 0, 200}, {"欢迎进入麻将", 1, 200}, {"欢迎进入麻将", 2, 200},
+      {"12 ", 1, 60},           {"13 ", 2, 61},           {"欢迎进入麻将欢迎进入麻将", 2, 90},
+  };
+  for (const auto& c : cases) {
+    label.SetAlignment(c.alignment);
+    label.SetCaption("");
+    label.Move(20 * kTw, 140 * kTw, c.width * kTw, 30 * kTw);
+    QImage expected;
+    plat::RenderForm(t, expected);
+    {
+      QPainter p(&expected);
+      p.setRenderHint(QPainter::TextAntialiasing);
+      p.setFont(plat::DesignFont(label.GetFont()));
+      p.setPen(Rgb(kYellow));
+      const int flags[] = {Qt::AlignLeft, Qt::AlignRight, Qt::AlignHCenter};
+      p.drawText(plat::SnapRect(label.AbsoluteRectPx()), flags[c.alignment] | Qt::AlignTop,
+                 QString::fromUtf8(c.caption));
+    }
+    label.SetCaption(c.caption);
+    for (int pass = 0; pass < 2; ++pass) {
+      QImage shot;
+      plat::RenderForm(t, shot);
+      EXPECT_EQ(shot, expected) << c.caption << " aligned " << c.alignment << ", pass " << pass;
+    }
+  }
+}
+
 TEST_F(RenderTest, HiddenControlsAreNotPainted) {
   Table& t = plat::TheForm<Table>();
   t.tile->SetVisible(false);

@@ -150,9 +150,11 @@ void PaintLabel(const Label& label, const RectPx& rect, QPainter& p, const QRect
     p.drawText(r, flags, text);
     return;
   }
-  static LaidOutLines laidOut;
+  // Never destroyed: its layouts hold Qt's fonts, which are not to be released after the
+  // application has gone.
+  static LaidOutLines* const laidOut = new LaidOutLines;
   // The painter's font, as drawText takes it: resolved for the device painted on.
-  const LaidOutLine& line = laidOut.Get(text, p.font(), label.GetFont(), r.width(), alignment);
+  const LaidOutLine& line = laidOut->Get(text, p.font(), label.GetFont(), r.width(), alignment);
   // drawText cuts its text to the rectangle.
   p.save();
   p.setClipRect(r, Qt::IntersectClip);
