@@ -2,6 +2,8 @@
 // hand-end hold.
 #include "main_loop/scheduler.h"
 
+#include <algorithm>
+
 #include "dispatch/dispatcher.h"
 #include "main_loop/countdowns.h"
 #include "main_loop/props_tail.h"

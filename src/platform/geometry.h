@@ -1,7 +1,6 @@
 // Small geometry types shared by the window model and the backends.
 #pragma once
 
-#include <algorithm>
 #include <vector>
 
 namespace plat {
@@ -22,9 +21,12 @@ struct RectPx {
   }
   bool Empty() const { return w <= 0 || h <= 0; }
   RectPx Intersect(const RectPx& o) const {
-    double l = std::max(x, o.x), t = std::max(y, o.y);
-    double r = std::min(x + w, o.x + o.w), b = std::min(y + h, o.y + o.h);
-    return {l, t, std::max(0.0, r - l), std::max(0.0, b - t)};
+    // Not std::min and std::max: <algorithm> is large and nearly every file includes this.
+    auto lo = [](double p, double q) { return q < p ? q : p; };
+    auto hi = [](double p, double q) { return p < q ? q : p; };
+    double l = hi(x, o.x), t = hi(y, o.y);
+    double r = lo(x + w, o.x + o.w), b = lo(y + h, o.y + o.h);
+    return {l, t, hi(0.0, r - l), hi(0.0, b - t)};
   }
   bool operator==(const RectPx&) const = default;
 };
@@ -44,8 +46,9 @@ class Region {
     if (r.w > 0 && r.h > 0) rects_.push_back(r);
   }
   bool Contains(int px, int py) const {
-    return std::any_of(rects_.begin(), rects_.end(),
-                       [&](const PixelRect& r) { return r.Contains(px, py); });
+    for (const PixelRect& r : rects_)
+      if (r.Contains(px, py)) return true;
+    return false;
   }
   bool Empty() const { return rects_.empty(); }
   const std::vector<PixelRect>& Rects() const { return rects_; }

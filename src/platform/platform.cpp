@@ -3,6 +3,9 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <random>
 #include <string>
 #include <utility>
 #include <vector>
@@ -26,6 +29,23 @@ Platform* InstalledPlatform() {
 
 void InstallPlatform(Platform* p) {
   installed = p;
+}
+
+struct Platform::RandomSource {
+  std::mt19937 rng{std::random_device{}()};
+  std::uniform_real_distribution<double> dist{0.0, 1.0};
+};
+
+Platform::Platform() : random_(std::make_unique<RandomSource>()) {}
+
+Platform::~Platform() = default;
+
+double Platform::Random() {
+  return random_->dist(random_->rng);
+}
+
+void Platform::SeedRandom(std::uint32_t seed) {
+  random_->rng.seed(seed);
 }
 
 void Platform::AtEnd(void (*work)()) {

@@ -6,7 +6,6 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
-#include <random>
 #include <string>
 #include <vector>
 
@@ -30,7 +29,8 @@ struct ClockTime {
 
 class Platform {
  public:
-  virtual ~Platform() = default;
+  Platform();
+  virtual ~Platform();
 
   EventLoop& Loop() { return loop_; }
   // Milliseconds on a monotonic clock (virtual in the headless backend).
@@ -115,8 +115,8 @@ class Platform {
   void AtEnd(void (*work)());
 
   // The program's pseudo-random numbers in [0, 1), seedable for tests.
-  double Random() { return dist_(rng_); }
-  void SeedRandom(std::uint32_t seed) { rng_.seed(seed); }
+  double Random();
+  void SeedRandom(std::uint32_t seed);
 
  protected:
   void RunAtEnd();
@@ -124,8 +124,10 @@ class Platform {
  private:
   EventLoop loop_;
   std::vector<void (*)()> atEnd_;
-  std::mt19937 rng_{std::random_device{}()};
-  std::uniform_real_distribution<double> dist_{0.0, 1.0};
+  // Its generator lives in platform.cpp: <random> is large and nearly every file of the
+  // program includes this header.
+  struct RandomSource;
+  std::unique_ptr<RandomSource> random_;
 };
 
 // The line a failed program leaves on standard error: "tarmj: " and where it failed, with

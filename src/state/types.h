@@ -3,7 +3,6 @@
 // and remainder, and overflow and division by zero as run-time failures.
 #pragma once
 
-#include <cmath>
 #include <cstdint>
 #include <limits>
 #include <string>
@@ -27,14 +26,7 @@ namespace detail {
 }
 
 // Nearest whole number, halves to the even one; NaN and infinities fail.
-inline double RoundHalfEven(double x) {
-  if (!std::isfinite(x)) FailOverflow(std::to_string(x));
-  double low = std::floor(x);
-  double diff = x - low;
-  if (diff > 0.5) return low + 1;
-  if (diff < 0.5) return low;
-  return std::fmod(low, 2.0) == 0 ? low : low + 1;
-}
+double RoundHalfEven(double x);
 
 template <typename T>
 T Narrow(long long v) {

@@ -3,6 +3,7 @@
 // and a backlog beyond the ring still ends the program as it must.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 

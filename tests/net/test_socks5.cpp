@@ -1,6 +1,8 @@
 // The SOCKS5 handshake against a scripted proxy on the headless socket.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "net/rings.h"
 #include "net/socks5.h"
 #include "support/frame_builder.h"

@@ -1,6 +1,8 @@
 // Timers, the two waits and socket delivery on virtual time.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "support/headless_fixture.h"
 
 using plat::Bytes;

@@ -2,6 +2,7 @@
 // reached through the C interface with its arguments, its orders, and its score data.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <string>
