@@ -2,7 +2,8 @@
 #
 # Pictures: artgen draws every picture of src/services/picture_catalog into
 # <build>/art/res/GIF/<id>.png and <build>/art/res/window/<name>.png and writes art.qrc;
-# rcc turns that into one C++ source, compiled into the OBJECT library tarmj_art. Its object
+# rcc packs them into one binary resource file, art.rcc, which the assembler copies as it
+# stands into the OBJECT library tarmj_art (art_data.cmake writes its small source). Its object
 # file is handed to everything that links tarmj_qt as an INTERFACE link item, so it lands
 # on the final link line itself rather than in the static archive (where the linker would
 # drop it, nothing referring to it). Its static initialiser then registers the pictures
@@ -38,17 +39,23 @@ add_custom_command(
   COMMENT "Drawing the pictures"
   VERBATIM)
 add_custom_command(
-  OUTPUT ${ART_DIR}/qrc_tarmj_art.cpp
-  COMMAND Qt6::rcc --name tarmj_art --no-compress --output ${ART_DIR}/qrc_tarmj_art.cpp
-          ${ART_DIR}/art.qrc
+  OUTPUT ${ART_DIR}/art.rcc
+  COMMAND Qt6::rcc --binary --no-compress --output ${ART_DIR}/art.rcc ${ART_DIR}/art.qrc
   DEPENDS ${ART_DIR}/art.qrc ${ART_DIR}/pictures.stamp
+  COMMENT "Packing the pictures"
+  VERBATIM)
+add_custom_command(
+  OUTPUT ${ART_DIR}/art_data.cpp
+  COMMAND ${CMAKE_COMMAND} -DRCC=${ART_DIR}/art.rcc -DOUTPUT=${ART_DIR}/art_data.cpp
+          -P ${CMAKE_CURRENT_LIST_DIR}/art_data.cmake
+  DEPENDS ${ART_DIR}/art.rcc ${CMAKE_CURRENT_LIST_DIR}/art_data.cmake
   COMMENT "Embedding the pictures"
   VERBATIM)
-add_library(tarmj_art OBJECT ${ART_DIR}/qrc_tarmj_art.cpp)
+add_library(tarmj_art OBJECT ${ART_DIR}/art_data.cpp)
+set_source_files_properties(${ART_DIR}/art_data.cpp PROPERTIES OBJECT_DEPENDS ${ART_DIR}/art.rcc)
 target_link_libraries(tarmj_art PRIVATE Qt6::Core)
 set_target_properties(tarmj_art PROPERTIES AUTOMOC OFF)
 target_link_libraries(tarmj_qt INTERFACE "$<TARGET_OBJECTS:tarmj_art>")
-add_dependencies(tarmj_qt tarmj_art)
 
 # ---- the sample props plug-in's chests, beside the plug-in (tools/props_plugin)
 set(PLUGIN_PICTURES ${CMAKE_BINARY_DIR}/plugin/chest.png ${CMAKE_BINARY_DIR}/plugin/chest_open.png)
@@ -100,11 +107,14 @@ add_custom_target(art_contact_sheets
 
 # ---- tests
 if(TARGET tarmj_tests)
+  # The tests read the sounds and voices when they run: made before the tests are linked,
+  # not before their sources are compiled (a target dependency would hold every test source
+  # back until the generator is built and has spoken).
   target_compile_definitions(tarmj_tests PRIVATE TARMJ_COMMON_DIR="${TARMJ_COMMON_DIR}")
-  add_dependencies(tarmj_tests art_sounds)
+  set_property(TARGET tarmj_tests APPEND PROPERTY LINK_DEPENDS ${ART_SOUNDS})
   if(ESPEAK_NG)
     target_compile_definitions(tarmj_tests PRIVATE TARMJ_HAVE_VOICES=1)
-    add_dependencies(tarmj_tests voices)
+    set_property(TARGET tarmj_tests APPEND PROPERTY LINK_DEPENDS ${ART_DIR}/voices.stamp)
   endif()
 endif()
 add_test(NAME art_reproducible
