@@ -140,7 +140,7 @@ void HeadlessPlatform::MessageBox(const std::string& text, const std::string& ti
 void HeadlessPlatform::AddResourcePicture(int id, const std::string& type, int w, int h) {
   std::string key = PictureKey(type, id);
   presentPictures_.insert(key);
-  pictures_[key] = std::make_shared<PictureData>(w, h, key);
+  resources_[{id, type}] = std::make_shared<PictureData>(w, h, key);
 }
 
 void HeadlessPlatform::AddNamedPicture(const std::string& name, int w, int h) {
@@ -159,8 +159,8 @@ void HeadlessPlatform::AddNamedPicture(const std::string& name, int w, int h,
 }
 
 Picture HeadlessPlatform::ResourcePicture(int id, const std::string& type) {
-  auto it = pictures_.find(PictureKey(type, id));
-  return it == pictures_.end() ? nullptr : it->second;
+  auto it = resources_.find({id, type});
+  return it == resources_.end() ? nullptr : it->second;
 }
 
 Picture HeadlessPlatform::NamedPicture(const std::string& name) {

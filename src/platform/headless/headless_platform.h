@@ -10,6 +10,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/form.h"
@@ -200,7 +201,10 @@ class HeadlessPlatform : public Platform {
  private:
   void DeliverUntil(Ms target);
   Ms now_ = 0;
-  std::map<std::string, Picture> pictures_;
+  std::map<std::string, Picture> pictures_;  // window pictures by name
+  // Resources by (id, type): looked up on every picture a frame shows, so by the number
+  // first, without building the key text.
+  std::map<std::pair<int, std::string>, Picture> resources_;
   std::set<std::string> presentPictures_;
   std::set<std::string> decodedKeys_;
   std::set<std::string> stretchedKeys_;
