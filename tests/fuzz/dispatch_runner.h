@@ -13,6 +13,8 @@
 // the inputs share no file, and none writes where the player's own record lives.
 #pragma once
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <array>
 #include <cstddef>
@@ -56,11 +58,19 @@ inline float ScaleOf(int variant) {
 }
 
 // The folder of the hand record file, made at the first use and removed when the process
-// exits.
+// exits. In memory where the system has such a folder: every save of the record waits until
+// the file is on the disk, which in a disk-backed temporary folder made replaying a grown
+// corpus a fifth slower.
 inline const std::string& RecordsFolder() {
   // Never destroyed: the removal at exit still needs the name.
   static const std::string* folder = [] {
-    std::string path = (std::filesystem::temp_directory_path() / "tarmj-fuzz-XXXXXX").string();
+    std::error_code ec;
+    const std::filesystem::path memory = "/dev/shm";
+    const std::filesystem::path parent =
+        std::filesystem::is_directory(memory, ec) && access(memory.c_str(), W_OK | X_OK) == 0
+            ? memory
+            : std::filesystem::temp_directory_path();
+    std::string path = (parent / "tarmj-fuzz-XXXXXX").string();
     if (mkdtemp(path.data()) == nullptr) throw plat::RuntimeFailure("no folder for the records");
     std::atexit([] {
       std::error_code ec;
