@@ -77,15 +77,8 @@ void ShowResult() {
 
 // The lines of a text with "|" between them; none for an empty text.
 std::vector<std::string> Lines(const std::string& text) {
-  std::vector<std::string> lines;
-  if (text.empty()) return lines;
-  std::size_t from = 0;
-  for (;;) {
-    const std::size_t bar = text.find('|', from);
-    lines.push_back(text.substr(from, bar == std::string::npos ? std::string::npos : bar - from));
-    if (bar == std::string::npos) return lines;
-    from = bar + 1;
-  }
+  if (text.empty()) return {};
+  return SplitAtBars(text);
 }
 
 std::string Join(const std::vector<std::string>& lines) {

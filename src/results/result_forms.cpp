@@ -127,9 +127,8 @@ Score::Score()
       ID(AddArray<plat::Label>("ID")),
       Tou(AddArray<plat::Image>("Tou")),
       Image1(Add<plat::Image>("Image1")) {
-  constexpr double kWidth = kScoreWidth;
-  Borderless(*this, "战绩板", "score", kWidth, kScoreHeight);
-  CloseButton(Image1, kWidth);
+  Borderless(*this, "战绩板", "score", kScoreWidth, kScoreHeight);
+  CloseButton(Image1, kScoreWidth);
   SheetList(State(0));
   NameLabel(ID(0));
   Tou(0).SetStretch(true);
