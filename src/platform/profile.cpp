@@ -5,9 +5,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string_view>
 #include <utility>
@@ -114,45 +116,97 @@ std::optional<std::size_t> FindKey(const std::vector<Line>& parsed, SectionSpan 
   return std::nullopt;
 }
 
-bool WriteAll(int fd, const Bytes& content) {
-  std::size_t done = 0;
-  while (done < content.size()) {
-    const ssize_t n = write(fd, content.data() + done, content.size() - done);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return false;
+// A new file written beside the one at path, which replaces it in one rename on Commit, so
+// that a reader sees either the old file or the new one, never half of it. Written through a
+// buffer of its own; dropped when not committed.
+class FileReplacement {
+ public:
+  explicit FileReplacement(const std::string& path, LinkAtPath links)
+      : path_(path), links_(links) {}
+  FileReplacement(const FileReplacement&) = delete;
+  FileReplacement& operator=(const FileReplacement&) = delete;
+  ~FileReplacement() {
+    if (fd_.Valid()) {
+      fd_.Reset();
+      unlink(temp_.c_str());
     }
-    done += static_cast<std::size_t>(n);
   }
-  return true;
-}
 
-// A reader sees either the old file or the new one, never half of it: the content goes to
-// a temporary file beside it, which then replaces it in one rename.
-bool ReplaceFile(const std::string& path, const Bytes& content, LinkAtPath links) {
-  static std::atomic<unsigned> counter{0};
-  std::string temp;
-  UniqueFd fd;
-  for (int attempt = 0; attempt < 100 && !fd.Valid(); ++attempt) {
-    temp = path + ".tmp" + std::to_string(getpid()) + "-" + std::to_string(counter++);
-    // 0666 lets the umask decide, as for any file the program creates.
-    fd.Reset(open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666));
-    if (!fd.Valid() && errno != EEXIST) return false;
+  bool Open() {
+    static std::atomic<unsigned> counter{0};
+    for (int attempt = 0; attempt < 100 && !fd_.Valid(); ++attempt) {
+      temp_ = path_ + ".tmp" + std::to_string(getpid()) + "-" + std::to_string(counter++);
+      // 0666 lets the umask decide, as for any file the program creates.
+      fd_.Reset(open(temp_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666));
+      if (!fd_.Valid() && errno != EEXIST) return false;
+    }
+    return fd_.Valid();
   }
-  if (!fd.Valid()) return false;
-  struct stat st {};
-  bool ok = true;
-  // The new file keeps the old one's permissions; a refused link lends it none of its
-  // target's.
-  const bool found = links == LinkAtPath::Absent
-                         ? lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode)
-                         : stat(path.c_str(), &st) == 0;
-  if (found) ok = fchmod(fd.Get(), st.st_mode & 07777) == 0;
-  ok = ok && WriteAll(fd.Get(), content) && fsync(fd.Get()) == 0;
-  ok = (close(fd.Release()) == 0) && ok;
-  ok = ok && rename(temp.c_str(), path.c_str()) == 0;
-  if (!ok) unlink(temp.c_str());
-  return ok;
+
+  // One line and its "\r\n".
+  void PutLine(const std::uint8_t* first, const std::uint8_t* last) {
+    Put(first, static_cast<std::size_t>(last - first));
+    static constexpr std::uint8_t kEnd[] = {'\r', '\n'};
+    Put(kEnd, sizeof kEnd);
+  }
+  void PutLine(const Bytes& line) { PutLine(line.data(), line.data() + line.size()); }
+
+  void Put(const std::uint8_t* data, std::size_t n) {
+    while (ok_ && n > 0) {
+      const std::size_t room = sizeof buffer_ - used_;
+      const std::size_t take = n < room ? n : room;
+      std::copy(data, data + take, buffer_ + used_);
+      used_ += take;
+      data += take;
+      n -= take;
+      if (used_ == sizeof buffer_) Flush();
+    }
+  }
+
+  bool Commit() {
+    Flush();
+    struct stat st {};
+    // The new file keeps the old one's permissions; a refused link lends it none of its
+    // target's.
+    const bool found = links_ == LinkAtPath::Absent
+                           ? lstat(path_.c_str(), &st) == 0 && S_ISREG(st.st_mode)
+                           : stat(path_.c_str(), &st) == 0;
+    if (found) ok_ = ok_ && fchmod(fd_.Get(), st.st_mode & 07777) == 0;
+    ok_ = ok_ && fsync(fd_.Get()) == 0;
+    ok_ = (close(fd_.Release()) == 0) && ok_;
+    ok_ = ok_ && rename(temp_.c_str(), path_.c_str()) == 0;
+    if (!ok_) unlink(temp_.c_str());
+    return ok_;
+  }
+
+ private:
+  void Flush() {
+    std::size_t done = 0;
+    while (ok_ && done < used_) {
+      const ssize_t n = write(fd_.Get(), buffer_ + done, used_ - done);
+      if (n < 0) {
+        if (errno != EINTR) ok_ = false;
+        continue;
+      }
+      done += static_cast<std::size_t>(n);
+    }
+    used_ = 0;
+  }
+
+  std::string path_;
+  LinkAtPath links_;
+  std::string temp_;
+  UniqueFd fd_;
+  bool ok_ = true;
+  std::uint8_t buffer_[1 << 16];
+  std::size_t used_ = 0;
+};
+
+bool ReplaceFile(const std::string& path, const Bytes& content, LinkAtPath links) {
+  const auto out = std::make_unique<FileReplacement>(path, links);
+  if (!out->Open()) return false;
+  out->Put(content.data(), content.size());
+  return out->Commit();
 }
 
 Bytes KeyLine(std::string_view key, std::string_view value) {
@@ -285,93 +339,113 @@ ProfileEntries GetProfileSection(const std::string& path, const std::string& sec
   return entries;
 }
 
-// Only the section written is held as lines: a file that grows by a section at a time (the
-// hand records) was split and parsed whole for every write, and the heap kept the peak of
-// it, a few times the file's size, growing with it.
+// The file goes through once, a buffer at a time, straight into its replacement; only the
+// section written is held as lines. The hand records grow by a section a hand and are
+// rewritten after every hand: holding the whole file, or all of its lines, left the heap at
+// a peak a few times the file's size that grew with it.
 bool WriteProfileSection(const std::string& path, const std::string& section,
                          const ProfileEntries& entries, LinkAtPath links) {
-  Bytes bytes;
-  int error = 0;
-  if (auto read = ReadFileLimited(path, kMaxProfileBytes, &error, links)) {
-    bytes = std::move(*read);
-  } else if (error != ENOENT) {
-    return false;
-  }
+  const auto out = std::make_unique<FileReplacement>(path, links);
+  if (!out->Open()) return false;
   const std::string_view sectionName = Trim(section);
 
-  // Each line's bytes without its "\n" or "\r\n", as SplitLines cuts them.
-  struct Cut {
-    std::size_t start, stop;
-  };
-  const auto each = [&bytes](auto&& fn) {
-    for (std::size_t start = 0; start < bytes.size();) {
-      std::size_t end = start;
-      while (end < bytes.size() && bytes[end] != '\n')
-        ++end;
-      std::size_t stop = end;
-      if (stop > start && bytes[stop - 1] == '\r') --stop;
-      if (!fn(Cut{start, stop})) return;
-      start = end + 1;
-    }
-  };
-  const auto raw = [&bytes](Cut c) {
-    return Bytes(bytes.begin() + static_cast<std::ptrdiff_t>(c.start),
-                 bytes.begin() + static_cast<std::ptrdiff_t>(c.stop));
-  };
-
-  // The first section of that name, header and body, as the only lines parsed and kept;
-  // where it starts and where the rest of the file resumes.
+  // The first section of that name, header and body, parsed and kept until the next
+  // section's header (or the end) shows where it ends; before it, lines are parsed only to
+  // find it, and after it, only copied.
+  enum class Stage { kBefore, kInside, kAfter };
+  Stage stage = Stage::kBefore;
   std::vector<Bytes> lines;
   std::vector<Line> parsed;
-  std::optional<std::size_t> sectionAt;
-  std::size_t restAt = bytes.size();
+  bool anyBytes = false;
   bool lastBlank = true;
-  each([&](Cut c) {
-    Bytes line = raw(c);
-    Line p = Parse(line);
-    if (!sectionAt) {
-      lastBlank = Trim(GbkToUtf8(line)).empty();
-      if (p.kind == Line::kSection && SameName(p.name, sectionName)) sectionAt = c.start;
-    } else if (p.kind == Line::kSection) {
-      restAt = c.start;
-      return false;
-    }
-    if (sectionAt) {
-      lines.push_back(std::move(line));
-      parsed.push_back(std::move(p));
-    }
-    return true;
-  });
-  for (const auto& [key, value] : entries)
-    SetKey(lines, parsed, sectionName, Trim(key), value);
-  // A new section goes at the end, set apart by a blank line from a last line that is not.
-  const bool blankFirst = !sectionAt && !lines.empty() && !bytes.empty() && !lastBlank;
-
-  Bytes content;
-  content.reserve(bytes.size() + 64 * lines.size() + 2);
-  const auto put = [&content](auto first, auto last) {
-    content.insert(content.end(), first, last);
-    content.push_back('\r');
-    content.push_back('\n');
+  const auto putSection = [&] {
+    for (const auto& [key, value] : entries)
+      SetKey(lines, parsed, sectionName, Trim(key), value);
+    for (const Bytes& line : lines)
+      out->PutLine(line);
   };
-  const std::size_t before = sectionAt.value_or(bytes.size());
-  each([&](Cut c) {
-    if (c.start >= before) return false;
-    put(bytes.begin() + static_cast<std::ptrdiff_t>(c.start),
-        bytes.begin() + static_cast<std::ptrdiff_t>(c.stop));
-    return true;
-  });
-  if (blankFirst) put(bytes.end(), bytes.end());
-  for (const Bytes& line : lines)
-    put(line.begin(), line.end());
-  each([&](Cut c) {
-    if (c.start >= restAt)
-      put(bytes.begin() + static_cast<std::ptrdiff_t>(c.start),
-          bytes.begin() + static_cast<std::ptrdiff_t>(c.stop));
-    return true;
-  });
-  bytes = {};
-  return ReplaceFile(path, content, links);
+  const auto onLine = [&](const std::uint8_t* first, const std::uint8_t* last) {
+    if (stage == Stage::kAfter) {
+      out->PutLine(first, last);
+      return;
+    }
+    if (stage == Stage::kBefore) {
+      // Most lines begin with a printable ASCII character other than '[' (a key): neither a
+      // section header nor blank, whatever follows, so they need no decoding.
+      const std::uint8_t* text = first;
+      while (text < last && (*text == ' ' || *text == '\t'))
+        ++text;
+      if (text<last&& * text> ' ' && *text < 0x7F && *text != '[') {
+        lastBlank = false;
+        out->PutLine(first, last);
+        return;
+      }
+    }
+    Bytes line(first, last);
+    Line p = Parse(line);
+    if (stage == Stage::kBefore) {
+      if (p.kind == Line::kSection && SameName(p.name, sectionName)) {
+        stage = Stage::kInside;
+      } else {
+        lastBlank = Trim(GbkToUtf8(line)).empty();
+        out->PutLine(line);
+        return;
+      }
+    } else if (p.kind == Line::kSection) {
+      putSection();
+      stage = Stage::kAfter;
+      out->PutLine(line);
+      return;
+    }
+    lines.push_back(std::move(line));
+    parsed.push_back(std::move(p));
+  };
+
+  // Lines without their "\n" or "\r\n"; a final line without one counts as a line too. A
+  // line cut between two pieces waits in carry.
+  Bytes carry;
+  const auto cutLines = [&](const std::uint8_t* data, std::size_t n) {
+    anyBytes = anyBytes || n > 0;
+    const std::uint8_t* const end = data + n;
+    while (data < end) {
+      const std::uint8_t* newline = std::find(data, end, '\n');
+      if (newline == end) {
+        carry.insert(carry.end(), data, end);
+        return;
+      }
+      const std::uint8_t* first = data;
+      const std::uint8_t* last = newline;
+      if (!carry.empty()) {
+        carry.insert(carry.end(), data, newline);
+        first = carry.data();
+        last = carry.data() + carry.size();
+      }
+      if (last > first && *(last - 1) == '\r') --last;
+      onLine(first, last);
+      carry.clear();
+      data = newline + 1;
+    }
+  };
+  int error = 0;
+  if (!ReadFileInPieces(path, kMaxProfileBytes, &error, links, cutLines) && error != ENOENT)
+    return false;
+  if (!carry.empty()) {
+    const std::uint8_t* last = carry.data() + carry.size();
+    if (*(last - 1) == '\r') --last;
+    onLine(carry.data(), last);
+  }
+
+  if (stage == Stage::kInside) {
+    putSection();
+  } else if (stage == Stage::kBefore) {
+    for (const auto& [key, value] : entries)
+      SetKey(lines, parsed, sectionName, Trim(key), value);
+    // A new section goes at the end, set apart by a blank line from a last line that is not.
+    if (!lines.empty() && anyBytes && !lastBlank) out->PutLine(Bytes{});
+    for (const Bytes& line : lines)
+      out->PutLine(line);
+  }
+  return out->Commit();
 }
 
 }  // namespace plat

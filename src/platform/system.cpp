@@ -8,6 +8,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <functional>
 #include <mutex>
 #include <utility>
 
@@ -88,12 +89,12 @@ InstanceLockResult AcquireInstanceLock() {
   return {Outcome::Taken, {}};
 }
 
-std::optional<std::vector<std::uint8_t>> ReadFileLimited(const std::string& path,
-                                                         std::size_t maxBytes, int* error,
-                                                         LinkAtPath links) {
-  auto fail = [error](int err) -> std::optional<std::vector<std::uint8_t>> {
+bool ReadFileInPieces(const std::string& path, std::size_t maxBytes, int* error, LinkAtPath links,
+                      const std::function<void(const std::uint8_t*, std::size_t)>& piece,
+                      std::size_t* sizeHint) {
+  auto fail = [error](int err) {
     if (error != nullptr) *error = err;
-    return std::nullopt;
+    return false;
   };
   const bool noLinks = links == LinkAtPath::Absent;
   // Mended: a pipe at the path was opened first and looked at after, which blocked the
@@ -109,10 +110,10 @@ std::optional<std::vector<std::uint8_t>> ReadFileLimited(const std::string& path
   if (fstat(fd.Get(), &st) != 0) return fail(errno);
   if (!S_ISREG(st.st_mode)) return fail(ENOENT);
   if (static_cast<std::uint64_t>(st.st_size) > maxBytes) return fail(EFBIG);
-  std::vector<std::uint8_t> bytes;
-  bytes.reserve(static_cast<std::size_t>(st.st_size));
+  if (sizeHint != nullptr) *sizeHint = static_cast<std::size_t>(st.st_size);
   // The size is checked again while reading: the file may grow.
   std::uint8_t chunk[65536];
+  std::size_t total = 0;
   for (;;) {
     const ssize_t n = read(fd.Get(), chunk, sizeof chunk);
     if (n < 0) {
@@ -120,9 +121,26 @@ std::optional<std::vector<std::uint8_t>> ReadFileLimited(const std::string& path
       return fail(errno);
     }
     if (n == 0) break;
-    if (bytes.size() + static_cast<std::size_t>(n) > maxBytes) return fail(EFBIG);
-    bytes.insert(bytes.end(), chunk, chunk + n);
+    total += static_cast<std::size_t>(n);
+    if (total > maxBytes) return fail(EFBIG);
+    piece(chunk, static_cast<std::size_t>(n));
   }
+  return true;
+}
+
+std::optional<std::vector<std::uint8_t>> ReadFileLimited(const std::string& path,
+                                                         std::size_t maxBytes, int* error,
+                                                         LinkAtPath links) {
+  std::vector<std::uint8_t> bytes;
+  std::size_t size = 0;
+  const bool read = ReadFileInPieces(
+      path, maxBytes, error, links,
+      [&bytes, &size](const std::uint8_t* data, std::size_t n) {
+        if (bytes.empty()) bytes.reserve(size);
+        bytes.insert(bytes.end(), data, data + n);
+      },
+      &size);
+  if (!read) return std::nullopt;
   return bytes;
 }
 

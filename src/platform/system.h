@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -69,5 +70,13 @@ enum class LinkAtPath { Followed, Absent };
 std::optional<std::vector<std::uint8_t>> ReadFileLimited(const std::string& path,
                                                          std::size_t maxBytes, int* error = nullptr,
                                                          LinkAtPath links = LinkAtPath::Followed);
+
+// The same file as ReadFileLimited reads, handed to piece a buffer at a time, so that a
+// caller going through it once never holds all of it. false (and *error) where
+// ReadFileLimited gives nullopt; a file that grows past maxBytes fails after some pieces
+// were given. *sizeHint (when given) gets the file's size before the first piece.
+bool ReadFileInPieces(const std::string& path, std::size_t maxBytes, int* error, LinkAtPath links,
+                      const std::function<void(const std::uint8_t*, std::size_t)>& piece,
+                      std::size_t* sizeHint = nullptr);
 
 }  // namespace plat

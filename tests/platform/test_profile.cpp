@@ -160,8 +160,16 @@ TEST_F(ProfileTest, SectionWriteMatchesKeyByKeyWrites) {
       "y=2\n";
   const ProfileEntries entries = {
       {"count( 0 )", "15"}, {"count( 0 )( 0 )", "东风"}, {"new", " v "}, {"count( 0 )", "14"}};
+  // Sections enough to pass over several of the reader's buffers, so that lines are cut
+  // between them, some at a "\r" before its "\n".
+  std::string many;
+  for (int i = 0; many.size() < 200000; ++i)
+    many += "[S" + std::to_string(i) +
+            "]\r\nk=" + std::string(static_cast<std::size_t>(i % 97), 'v') +
+            (i % 2 ? "\r\n" : "\n");
   // The file as it may end, and a section named twice (the first one counts).
   const std::string starts[] = {start,
+                                many + start + many,
                                 start + "[juNum:2]\nCount( 0 )=7\n",
                                 start + "z=3",
                                 start + "\n\n",
