@@ -7,20 +7,24 @@ The server plays as fast as the game mode goes (no pause before the computer sea
 moves, offers of 2 s, the shortest countdown the client counts); the client's own waits
 (the hand start's pauses, the animations, the ready countdown) run as designed.
 
-Every --interval seconds it samples the client's resident memory and its CPU (all
-threads, share of a core); it counts the hands completed, the refused frames and the
-client's reconnects (its "connecting" messages to the hall after the first). It fails on
-a sanitizer report, on an end of the client before the game is over, on a refused frame,
-on a reconnect, on a hand that did not finish, and on memory that grows from the base
-hand's start to the last hand's: more than 1 MB on the release build (from the second
-hand: the first decodes the pictures), more than 10 % under the sanitizer (from the third
-hand: its store of freed memory, the quarantine, is limited so that it is full by then
-and does not read as growth).
+Every --interval seconds it samples the client's resident memory, all of it and its
+anonymous and file-backed parts, and its CPU (all threads, share of a core); it counts the
+hands completed, the refused frames and the client's reconnects (its "connecting" messages
+to the hall after the first). It fails on a sanitizer report, on an end of the client
+before the game is over, on a refused frame, on a reconnect, on a hand that did not finish,
+and on anonymous memory (the heap and the other private memory, where a leak shows) that
+grows from the base hand's start to the last hand's: more than 1 MB on the release build
+(from the second hand: the first decodes the pictures), more than 10 % under the sanitizer
+(from the third hand: its store of freed memory, the quarantine, is limited so that it is
+full by then and does not read as growth). The file-backed part (pages of the program, its
+libraries and its fonts, read in as code paths and glyphs are first used) is reported
+apart, with the size of the files mapped, which it cannot pass.
 
 Everything stays in the run's folder: the logs, `samples.tsv` (seconds, hands completed,
-hands played as a fraction, RSS in kB, CPU in %), `hands.tsv` (hand, start and end in
-seconds, hands played at its start, RSS in kB at its start) and `soak.png`, RSS and CPU
-against the hands played (drawn with gnuplot when it is installed).
+hands played as a fraction, RSS in kB, CPU in %, anonymous and file-backed RSS in kB),
+`hands.tsv` (hand, start and end in seconds, hands played at its start, RSS, anonymous and
+file-backed RSS in kB at its start) and `soak.png`, memory and CPU against the hands played
+(drawn with gnuplot when it is installed).
 
 An interrupt (Ctrl-C, or SIGTERM) ends a run early as though its last hand were the
 game's: the figures, files and plot cover the hands played so far, and the exit status is
@@ -57,15 +61,38 @@ CLK_TCK = os.sysconf("SC_CLK_TCK")
 STOPPED = 3                 # exit status of a run ended early by an interrupt
 
 
-def rss_kb(pid):
+def memory_kb(pid):
+    """Resident memory in kB: all of it, the anonymous part (the heap and other private
+    memory, where a leak shows) and the file-backed part (pages of the program, its
+    libraries and fonts, read in as they are first used and droppable by the kernel)."""
+    fields = {}
     try:
         with open(f"/proc/{pid}/status") as f:
             for line in f:
-                if line.startswith("VmRSS:"):
-                    return int(line.split()[1])
-    except OSError:
-        pass
-    return None
+                key, _, value = line.partition(":")
+                if key in ("VmRSS", "RssAnon", "RssFile", "RssShmem"):
+                    fields[key] = int(value.split()[0])
+    except (OSError, ValueError, IndexError):
+        return None
+    if "VmRSS" not in fields:
+        return None
+    return (fields["VmRSS"], fields.get("RssAnon", 0),
+            fields.get("RssFile", 0) + fields.get("RssShmem", 0))
+
+
+def files_mapped_kb(pid):
+    """The size of the files the process has mapped: the most its file-backed pages come to."""
+    total = 0
+    try:
+        with open(f"/proc/{pid}/maps") as f:
+            for line in f:
+                parts = line.split()
+                if len(parts) >= 6 and parts[5].startswith("/"):
+                    start, end = (int(x, 16) for x in parts[0].split("-"))
+                    total += (end - start) // 1024
+    except (OSError, ValueError):
+        return None
+    return total
 
 
 def cpu_seconds(pid):
@@ -122,6 +149,8 @@ set grid
 set key outside top center horizontal
 set datafile separator '\\t'
 plot '{out / "samples.tsv"}' using 3:($4/1024) skip 1 with lines lw 2 title 'RSS', \\
+     '{out / "samples.tsv"}' using 3:($6/1024) skip 1 with lines lw 2 title 'anonymous', \\
+     '{out / "samples.tsv"}' using 3:($7/1024) skip 1 with lines title 'file-backed', \\
      '{out / "hands.tsv"}' using 4:($5/1024) skip 1 with points pt 7 ps 0.6 \\
          title 'RSS at a hand''s start', \\
      '{out / "samples.tsv"}' using 3:5 skip 1 axes x1y2 with lines title 'CPU'
@@ -204,17 +233,19 @@ def main(argv=None):
                 seen_end = m.end()
             for m in HAND_START.finditer(text, seen_start):
                 hand = int(m.group(1))
-                starts[hand], memory[hand] = now - t0, rss_kb(client) if client else None
+                starts[hand], memory[hand] = now - t0, memory_kb(client) if client else None
                 took = f", hand {hand - 1} took {ends[hand - 1] - starts[hand - 1]:5.1f} s" \
                     if hand - 1 in ends and hand - 1 in starts else ""
-                print(f"hand {hand:4}: {memory[hand] or 0:8} kB at its start{took}", flush=True)
+                rss, anon, files = memory[hand] or (0, 0, 0)
+                print(f"hand {hand:4}: {rss:8} kB at its start ({anon} anonymous, {files} "
+                      f"file-backed){took}", flush=True)
                 last_hand_at = now
                 seen_start = m.end()
             if client is not None and now >= next_sample:
                 cpu = cpu_seconds(client)
                 if cpu is not None and cpu_before is not None:
                     share = (cpu - cpu_before[1]) / max(now - cpu_before[0], 1e-3) * 100
-                    samples.append((now - t0, len(ends), rss_kb(client) or 0, share))
+                    samples.append((now - t0, len(ends), memory_kb(client) or (0, 0, 0), share))
                 if cpu is not None:
                     cpu_before = (now, cpu)
                 next_sample = max(next_sample + args.interval, now)
@@ -228,6 +259,7 @@ def main(argv=None):
         for m in HAND_END.finditer(read(log), seen_end):
             ends[int(m.group(1))] = elapsed
         cpu_total = cpu_seconds(client) if client else None
+        mapped = files_mapped_kb(client) if client else None
         if server.poll() is None:
             server.terminate()
         game_over = server.communicate()[0]
@@ -271,21 +303,28 @@ def main(argv=None):
                   f"at most {max(shares):.2f} % over {args.interval:g} s"
                   + (f"; {cpu_total:.1f} s in all, {cpu_total / hands:.2f} s a hand"
                      if cpu_total and hands else ""))
-            print(f"RSS: peak {max(s[2] for s in samples)} kB over {len(samples)} samples")
+            print(f"RSS: peak {max(s[2][0] for s in samples)} kB over {len(samples)} samples")
+        # Growth is judged on the anonymous part: the file-backed part grows as code paths and
+        # glyphs are first used, up to the size of the files mapped, and is reported apart.
         base_hand, limit_kb, limit_ratio = GROWTH[args.kind]
         base, last_hand = memory.get(base_hand), max(memory, default=0)
         last = memory.get(last_hand)
         if last_hand > base_hand and base and last:
-            grown = last - base
-            per_hand = grown / (last_hand - base_hand)
-            print(f"memory: {base} kB at hand {base_hand}'s start, {last} kB at hand "
-                  f"{last_hand}'s: {grown:+} kB ({(last / base - 1) * 100:+.1f} %, "
-                  f"{per_hand:+.1f} kB a hand)")
+            steps = last_hand - base_hand
+            for label, i in (("resident", 0), ("anonymous", 1), ("file-backed", 2)):
+                grown = last[i] - base[i]
+                print(f"memory, {label}: {base[i]} kB at hand {base_hand}'s start, {last[i]} kB "
+                      f"at hand {last_hand}'s: {grown:+} kB "
+                      f"({(last[i] / max(base[i], 1) - 1) * 100:+.1f} %, "
+                      f"{grown / steps:+.1f} kB a hand)")
+            if mapped:
+                print(f"memory, file-backed: at most {mapped} kB, the files mapped")
+            grown = last[1] - base[1]
             if limit_kb is not None and grown > limit_kb:
-                failures.append(f"resident memory grew {grown} kB from hand {base_hand} to "
+                failures.append(f"anonymous memory grew {grown} kB from hand {base_hand} to "
                                 f"hand {last_hand} (at most {limit_kb} kB)")
-            if limit_ratio is not None and last / base > limit_ratio:
-                failures.append(f"resident memory grew {(last / base - 1) * 100:.1f} % "
+            if limit_ratio is not None and last[1] / max(base[1], 1) > limit_ratio:
+                failures.append(f"anonymous memory grew {(last[1] / base[1] - 1) * 100:.1f} % "
                                 f"from hand {base_hand} to hand {last_hand}")
         for report in sorted(out.glob("asan*")) + sorted(out.glob("ubsan*")):
             failures.append(f"sanitizer report {report.name}:\n"
@@ -293,15 +332,19 @@ def main(argv=None):
 
         marks = [starts[1]] + [ends[h] for h in sorted(ends)] if 1 in starts else []
         with open(out / "samples.tsv", "w") as f:
-            f.write("seconds\thands_completed\thands_played\trss_kb\tcpu_percent\n")
-            for t, done, rss, share in samples:
-                f.write(f"{t:.1f}\t{done}\t{hands_played(t, marks):.3f}\t{rss}\t{share:.2f}\n")
+            f.write("seconds\thands_completed\thands_played\trss_kb\tcpu_percent\tanon_kb"
+                    "\tfile_kb\n")
+            for t, done, (rss, anon, files), share in samples:
+                f.write(f"{t:.1f}\t{done}\t{hands_played(t, marks):.3f}\t{rss}\t{share:.2f}"
+                        f"\t{anon}\t{files}\n")
         with open(out / "hands.tsv", "w") as f:
-            f.write("hand\tstart_s\tend_s\thands_played_at_start\trss_kb_at_start\n")
+            f.write("hand\tstart_s\tend_s\thands_played_at_start\trss_kb_at_start"
+                    "\tanon_kb_at_start\tfile_kb_at_start\n")
             for h in sorted(starts):
                 end = f"{ends[h]:.1f}" if h in ends else ""
+                rss, anon, files = memory[h] or ("", "", "")
                 f.write(f"{h}\t{starts[h]:.1f}\t{end}\t{hands_played(starts[h], marks):.3f}"
-                        f"\t{memory[h] or ''}\n")
+                        f"\t{rss}\t{anon}\t{files}\n")
         png = plot(out, args.kind, args, hands) if samples else None
         print(f"plot: {png}" if png else "no plot: " + (
             "gnuplot is not installed" if not shutil.which("gnuplot") else
