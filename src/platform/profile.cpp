@@ -12,6 +12,7 @@
 #include <memory>
 #include <optional>
 #include <string_view>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -287,6 +288,62 @@ void SetKey(std::vector<Bytes>& lines, std::vector<Line>& parsed, std::string_vi
   insert(insertAt, KeyLine(key, value));
 }
 
+// A name as SameName compares it.
+std::string Folded(std::string_view name) {
+  std::string folded(name);
+  for (char& c : folded) {
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + 32);
+  }
+  return folded;
+}
+
+// The entries set one after the other, each as SetKey sets it, with the section's keys
+// found through an index instead of a walk of its lines for every entry: a hand record
+// sheet is some 300 keys. Whatever the index does not follow (a line that parses back as
+// something else than the key written, a section not found) goes through SetKey again.
+void SetKeys(std::vector<Bytes>& lines, std::vector<Line>& parsed, std::string_view sectionName,
+             const ProfileEntries& entries) {
+  std::unordered_map<std::string, std::size_t> keyAt;  // the first line of each name
+  std::size_t insertAt = 0;  // after the section's last entry, where SetKey adds a key
+  bool indexed = false;
+  const auto index = [&] {
+    const auto spans = FindSections(parsed, sectionName);
+    if (spans.empty()) return false;
+    const SectionSpan span = spans.front();
+    keyAt.clear();
+    insertAt = span.header + 1;
+    for (std::size_t i = span.header + 1; i < span.end; ++i) {
+      if (parsed[i].kind == Line::kKey) keyAt.emplace(Folded(parsed[i].name), i);
+      if (parsed[i].kind != Line::kOther || !Trim(GbkToUtf8(lines[i])).empty()) insertAt = i + 1;
+    }
+    return true;
+  };
+  for (const auto& [rawKey, value] : entries) {
+    const std::string_view key = Trim(rawKey);
+    if (!indexed) indexed = index();
+    if (!indexed) {
+      SetKey(lines, parsed, sectionName, key, value);
+      continue;
+    }
+    if (const auto found = keyAt.find(Folded(key)); found != keyAt.end()) {
+      const std::size_t at = found->second;
+      lines[at] = KeyLine(parsed[at].name, value);
+      Line p = Parse(lines[at]);
+      indexed = p.kind == Line::kKey && SameName(p.name, parsed[at].name);
+      parsed[at] = std::move(p);
+      continue;
+    }
+    Bytes raw = KeyLine(key, value);
+    Line p = Parse(raw);
+    // Every key line lies before insertAt, so none moves; a key line never reads as blank.
+    if (p.kind == Line::kKey) keyAt.emplace(Folded(p.name), insertAt);
+    indexed = p.kind != Line::kSection;
+    parsed.insert(parsed.begin() + static_cast<std::ptrdiff_t>(insertAt), std::move(p));
+    lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(insertAt), std::move(raw));
+    ++insertAt;
+  }
+}
+
 std::vector<Line> ParseAll(const std::vector<Bytes>& lines) {
   std::vector<Line> parsed;
   parsed.reserve(lines.size());
@@ -359,8 +416,7 @@ bool WriteProfileSection(const std::string& path, const std::string& section,
   bool anyBytes = false;
   bool lastBlank = true;
   const auto putSection = [&] {
-    for (const auto& [key, value] : entries)
-      SetKey(lines, parsed, sectionName, Trim(key), value);
+    SetKeys(lines, parsed, sectionName, entries);
     for (const Bytes& line : lines)
       out->PutLine(line);
   };
@@ -438,8 +494,7 @@ bool WriteProfileSection(const std::string& path, const std::string& section,
   if (stage == Stage::kInside) {
     putSection();
   } else if (stage == Stage::kBefore) {
-    for (const auto& [key, value] : entries)
-      SetKey(lines, parsed, sectionName, Trim(key), value);
+    SetKeys(lines, parsed, sectionName, entries);
     // A new section goes at the end, set apart by a blank line from a last line that is not.
     if (!lines.empty() && anyBytes && !lastBlank) out->PutLine(Bytes{});
     for (const Bytes& line : lines)

@@ -158,8 +158,19 @@ TEST_F(ProfileTest, SectionWriteMatchesKeyByKeyWrites) {
       "\n"
       "[B]\n"
       "y=2\n";
-  const ProfileEntries entries = {
-      {"count( 0 )", "15"}, {"count( 0 )( 0 )", "东风"}, {"new", " v "}, {"count( 0 )", "14"}};
+  // Past the first four, keys that write a line reading back as another key ("A=b" as "A"),
+  // as a section header, or as the same key spelt otherwise.
+  const ProfileEntries entries = {{"count( 0 )", "15"},
+                                  {"count( 0 )( 0 )", "东风"},
+                                  {"new", " v "},
+                                  {"count( 0 )", "14"},
+                                  {"A=b", "1"},
+                                  {"a", "2"},
+                                  {"[C]", "3"},
+                                  {"k", "4"},
+                                  {" NEW ", "5"},
+                                  {"", "6"},
+                                  {"x", "7"}};
   // Sections enough to pass over several of the reader's buffers, so that lines are cut
   // between them, some at a "\r" before its "\n".
   std::string many;
