@@ -31,16 +31,17 @@ constexpr std::array<Side, kSides> kSide = {{
     {48, 35, 20, 942, 560, 758, 438},
 }};
 
-plat::Image& Wall(int side, int column, int row) {
-  return MainForm().MJ_Image(WallSlot(static_cast<Integer>(side), static_cast<Integer>(column),
-                                      static_cast<Integer>(row)));
+// The window is looked up once by the callers: a desk's layout places some 400 tiles.
+plat::Image& Wall(MainFormT& f, int side, int column, int row) {
+  return f.MJ_Image(WallSlot(static_cast<Integer>(side), static_cast<Integer>(column),
+                             static_cast<Integer>(row)));
 }
 
 // Rows 1 and 2 hang below row 0 of their column.
-void PlaceLowerRows(int side, int column) {
-  const plat::Image& top = Wall(side, column, 0);
+void PlaceLowerRows(MainFormT& f, int side, int column) {
+  const plat::Image& top = Wall(f, side, column, 0);
   for (int row = 1; row < kRows; ++row) {
-    plat::Image& tile = Wall(side, column, row);
+    plat::Image& tile = Wall(f, side, column, row);
     tile.SetTop(top.Top() + kSide[side].rowStep * row * double{g_scaleY});
     tile.SetLeft(top.Left());
   }
@@ -69,6 +70,7 @@ void HideHandControls() {
 }
 
 void LayFirstColumns() {
+  MainFormT& f = MainForm();
   const double sx = g_scaleX;
   const double sy = g_scaleY;
   struct Origin {
@@ -82,26 +84,27 @@ void LayFirstColumns() {
       {(2.5 * g_paiHeight(3) + 192) * sy, 778 * sx},
   }};
   for (int side = 0; side < kSides; ++side) {
-    plat::Image& top = Wall(side, 0, 0);
+    plat::Image& top = Wall(f, side, 0, 0);
     top.SetTop(origin[side].top);
     top.SetLeft(origin[side].left);
     if (side == 3) top.ZOrder(0);
-    PlaceLowerRows(side, 0);
+    PlaceLowerRows(f, side, 0);
   }
   for (int row = kRows - 1; row >= 0; --row)
-    Wall(3, 0, row).ZOrder(0);
+    Wall(f, 3, 0, row).ZOrder(0);
 }
 
 // Each column continues from row 0 of the column before it: the own and opposite walls run
 // sideways, the side walls step 15 design pixels up (left) or down (right) and 4 inwards,
 // and the z-order makes every wall read as stacked tiles seen from the own seat.
 void LayLaterColumns() {
+  MainFormT& f = MainForm();
   const double sx = g_scaleX;
   const double sy = g_scaleY;
   for (int column = 1; column < kColumns; ++column) {
     for (int side = 0; side < kSides; ++side) {
-      const plat::Image& prev = Wall(side, column - 1, 0);
-      plat::Image& top = Wall(side, column, 0);
+      const plat::Image& prev = Wall(f, side, column - 1, 0);
+      plat::Image& top = Wall(f, side, column, 0);
       switch (side) {
         case 0:
           top.SetTop(prev.Top());
@@ -120,21 +123,21 @@ void LayLaterColumns() {
           top.SetLeft(prev.Left() + 4 * sx);
           break;
       }
-      PlaceLowerRows(side, column);
+      PlaceLowerRows(f, side, column);
       switch (side) {
         case 0:
-          Wall(0, column, 2).ZOrder(column % 2 == 1 ? 0 : 1);
-          Wall(0, column, 1).ZOrder(0);
-          Wall(0, column, 0).ZOrder(0);
+          Wall(f, 0, column, 2).ZOrder(column % 2 == 1 ? 0 : 1);
+          Wall(f, 0, column, 1).ZOrder(0);
+          Wall(f, 0, column, 0).ZOrder(0);
           break;
         case 2:
-          Wall(2, column, 2).ZOrder(1);
-          Wall(2, column, 1).ZOrder(0);
-          Wall(2, column, 0).ZOrder(0);
+          Wall(f, 2, column, 2).ZOrder(1);
+          Wall(f, 2, column, 1).ZOrder(0);
+          Wall(f, 2, column, 0).ZOrder(0);
           break;
         case 3:
           for (int row = kRows - 1; row >= 0; --row)
-            Wall(3, column, row).ZOrder(0);
+            Wall(f, 3, column, row).ZOrder(0);
           break;
         default:
           break;
@@ -149,7 +152,7 @@ void FinishWallOrder() {
     f.MJ_Image(slot).ZOrder(0);
   for (int column = kColumns - 1; column >= 0; --column) {
     for (int row = kRows - 1; row >= 0; --row)
-      Wall(1, column, row).ZOrder(0);
+      Wall(f, 1, column, row).ZOrder(0);
   }
   for (int slot : {72, 74, 76})
     f.MJ_Image(slot).ZOrder(1);
