@@ -13,11 +13,15 @@ after the other, on a fresh copy of that corpus:
   fuzz     --fuzz-seconds more of fuzzing from it: all runs (the replay included) over the
            whole time, as libFuzzer's last status line reports them
 
+With --together the builds of a round run at the same time, one process each, so that on
+a shared machine both see the same load (the replay too); otherwise one after the other.
+
 The hand record file goes to a folder of each target's own; nothing else is written
 outside the copies.
 """
 
 import argparse
+import concurrent.futures
 import os
 import re
 import shutil
@@ -50,6 +54,8 @@ def main():
     ap.add_argument("--grow", type=int, default=0, help="seconds to grow the corpus first")
     ap.add_argument("--rounds", type=int, default=2)
     ap.add_argument("--fuzz-seconds", type=int, default=60)
+    ap.add_argument("--together", action="store_true",
+                    help="run the builds of a round at the same time")
     args = ap.parse_args()
 
     work = tempfile.mkdtemp(prefix="tarmj-fuzz-rate-")
@@ -65,7 +71,7 @@ def main():
         sizes = [os.path.getsize(os.path.join(corpus, f)) for f in os.listdir(corpus)]
         print(f"corpus: {inputs} inputs, {sum(sizes) / max(1, inputs):.0f} bytes on average")
         for r in range(args.rounds):
-            for label, binary in builds:
+            def measure(label, binary, r=r):
                 copy = os.path.join(work, f"{label}-{r}")
                 shutil.copytree(corpus, copy)
                 secs, _ = run(binary, ["-runs=0"], copy)
@@ -74,8 +80,15 @@ def main():
                 shutil.copytree(corpus, copy)
                 secs, runs = run(binary, [f"-max_total_time={args.fuzz_seconds}"], copy)
                 shutil.rmtree(copy)
-                print(f"round {r + 1} {label}: replay {replay:.0f} inputs/s, "
-                      f"fuzzing {runs / secs:.0f} inputs/s ({runs} runs in {secs:.0f} s)")
+                return (f"round {r + 1} {label}: replay {replay:.0f} inputs/s, "
+                        f"fuzzing {runs / secs:.0f} inputs/s ({runs} runs in {secs:.0f} s)")
+            if args.together:
+                with concurrent.futures.ThreadPoolExecutor(len(builds)) as pool:
+                    lines = list(pool.map(lambda b: measure(*b), builds))
+            else:
+                lines = [measure(*b) for b in builds]
+            for line in lines:
+                print(line, flush=True)
     finally:
         if not args.corpus:
             shutil.rmtree(work, ignore_errors=True)
