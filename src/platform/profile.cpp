@@ -299,7 +299,7 @@ std::string Folded(std::string_view name) {
 
 // The entries set one after the other, each as SetKey sets it, with the section's keys
 // found through an index instead of a walk of its lines for every entry: a hand record
-// sheet is some 300 keys. Whatever the index does not follow (a line that parses back as
+// sheet is some 200 keys. Whatever the index does not follow (a line that parses back as
 // something else than the key written, a section not found) goes through SetKey again.
 void SetKeys(std::vector<Bytes>& lines, std::vector<Line>& parsed, std::string_view sectionName,
              const ProfileEntries& entries) {
