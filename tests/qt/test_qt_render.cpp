@@ -4,8 +4,12 @@
 #include <QFontInfo>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QScreen>
+#include <QWidget>
 #include <algorithm>
 #include <functional>
+#include <string>
+#include <vector>
 
 #include "platform/qt/qt_fonts.h"
 #include "platform/qt/qt_picture.h"
@@ -294,6 +298,97 @@ TEST_F(RenderTest, PropertiesSetAsTheyWereRepaintNothing) {
   t.welcome->ZOrder(0);
   P().Pump(30);
   EXPECT_FALSE(spy.areas.empty());
+}
+
+// The areas one turn of the loop invalidates are merged where they overlap or lie close:
+// a row of overlapping tiles is one rectangle to repaint, tiles far apart stay apart.
+TEST(GatherArea, OverlappingOrCloseAreasMergeAndDistantOnesStayApart) {
+  const struct Case {
+    const char* what;
+    std::vector<QRect> areas;
+    std::vector<QRect> gathered;
+  } cases[] = {
+      {"the same area again", {{10, 10, 20, 20}, {10, 10, 20, 20}}, {{10, 10, 20, 20}}},
+      {"a side row's tiles, each overlapping the last",
+       {{900, 280, 35, 66}, {905, 297, 35, 67}, {910, 315, 35, 66}, {915, 332, 35, 67}},
+       {{900, 280, 50, 119}}},
+      {"neighbours in a row", {{100, 600, 48, 78}, {148, 600, 48, 78}}, {{100, 600, 96, 78}}},
+      {"far apart", {{0, 0, 20, 20}, {500, 500, 20, 20}}, {{0, 0, 20, 20}, {500, 500, 20, 20}}},
+      {"a merge that reaches a third",
+       {{0, 0, 10, 10}, {20, 0, 10, 10}, {10, 0, 10, 10}},
+       {{0, 0, 30, 10}}},
+      {"an empty area", {{0, 0, 0, 10}}, {}},
+  };
+  for (const Case& c : cases) {
+    std::vector<QRect> gathered;
+    for (const QRect& r : c.areas)
+      plat::GatherArea(gathered, r);
+    EXPECT_EQ(gathered, c.gathered) << c.what;
+  }
+}
+
+// Many controls changed in one turn: one repaint, of the merged areas, and the window then
+// shows every change, as a full render of the model does.
+TEST_F(RenderTest, ChangesGatheredInOneTurnAreAllRepainted) {
+  Table& t = plat::TheForm<Table>();
+  // A row of tiles, each overlapping the one before, as a side seat's row stands.
+  std::vector<plat::Image*> row;
+  for (int i = 0; i < 6; ++i) {
+    plat::Image& tile = t.Add<plat::Image>("Row" + std::to_string(i));
+    tile.SetStretch(true);
+    tile.SetPicture(plat::Plat().ResourcePicture(201, "GIF"));
+    tile.Move((250 + 5 * i) * kTw, (20 + 17 * i) * kTw, 35 * kTw, 66 * kTw);
+    row.push_back(&tile);
+  }
+  t.Show();
+  P().Pump(30);
+  PaintSpy spy;
+  WindowOf(t)->installEventFilter(&spy);
+  std::vector<int> rects;
+  struct RectCount : QObject {
+    std::vector<int>* out;
+    bool eventFilter(QObject*, QEvent* e) override {
+      if (e->type() == QEvent::Paint)
+        out->push_back(static_cast<QPaintEvent*>(e)->region().rectCount());
+      return false;
+    }
+  } counter;
+  counter.out = &rects;
+  WindowOf(t)->installEventFilter(&counter);
+
+  for (plat::Image* tile : row)
+    tile->SetPicture(plat::Plat().NamedPicture("yellow"));
+  P().Pump(30);
+  ASSERT_EQ(spy.areas.size(), 1u) << "one repaint for the turn";
+  ASSERT_EQ(rects.size(), 1u);
+  EXPECT_EQ(rects[0], 1) << "the row is one rectangle, not a band a tile";
+
+  spy.areas.clear();
+  for (plat::Image* tile : row)
+    tile->SetTop(tile->Top() + 3 * kTw);
+  t.welcome->SetCaption("东南西北");
+  t.box->SetBackColor(kPink);
+  t.tile->SetLeft(t.tile->Left() + 7 * kTw);
+  t.inner->SetVisible(false);
+  P().Pump(30);
+  EXPECT_EQ(spy.areas.size(), 1u) << "one repaint for the turn";
+  QImage model;
+  plat::RenderForm(t, model);
+  QWidget* window = WindowOf(t);
+  const QImage shown =
+      window->screen()->grabWindow(window->winId()).toImage().convertToFormat(model.format());
+  ASSERT_EQ(shown.size(), model.size());
+  // Native widgets (the list, the text box) are drawn by themselves, not by the model.
+  const QRect natives[] = {plat::SnapRect(t.list->AbsoluteRectPx()),
+                           plat::SnapRect(t.chat->AbsoluteRectPx())};
+  int differing = 0;
+  for (int y = 0; y < model.height(); ++y) {
+    for (int x = 0; x < model.width(); ++x) {
+      if (natives[0].contains(x, y) || natives[1].contains(x, y)) continue;
+      if (shown.pixel(x, y) != model.pixel(x, y)) ++differing;
+    }
+  }
+  EXPECT_EQ(differing, 0) << "pixels the repaint left as they were";
 }
 
 TEST_F(RenderTest, ABlockingWaitPaintsWhatChangedFirst) {

@@ -249,6 +249,24 @@ void PaintContainer(const Container& box, const RectPx& rect, QPainter& p, const
 
 }  // namespace
 
+void GatherArea(std::vector<QRect>& areas, QRect area) {
+  if (area.isEmpty()) return;
+  auto size = [](const QRect& r) { return static_cast<long long>(r.width()) * r.height(); };
+  // A merged area may reach others it did not reach before: look again from the start.
+  for (std::size_t i = 0; i < areas.size();) {
+    const QRect both = areas[i].united(area);
+    if (2 * size(both) <= 3 * (size(areas[i]) + size(area))) {
+      area = both;
+      areas[i] = areas.back();
+      areas.pop_back();
+      i = 0;
+    } else {
+      ++i;
+    }
+  }
+  areas.push_back(area);
+}
+
 QRect SnapRect(const RectPx& r) {
   const int left = static_cast<int>(std::lround(r.x));
   const int top = static_cast<int>(std::lround(r.y));

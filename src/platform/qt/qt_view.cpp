@@ -278,6 +278,8 @@ class FormWindow : public QWidget {
     Run([&] { view_->UserClosed(); });
   }
   bool event(QEvent* e) override {
+    // Qt's repaint of what is dirty: the areas gathered meanwhile become dirty first.
+    if (e->type() == QEvent::UpdateRequest && view_) view_->FlushInvalidated();
     if (e->type() == QEvent::ToolTip) {
       auto* help = static_cast<QHelpEvent*>(e);
       if (!view_ || !view_->ToolTipAt(help->pos(), help->globalPos())) {
@@ -495,7 +497,19 @@ void QtFormView::Invalidate(const RectPx& area) {
   const int top = static_cast<int>(std::floor(area.y));
   const int right = static_cast<int>(std::ceil(area.x + area.w));
   const int bottom = static_cast<int>(std::ceil(area.y + area.h));
-  window_->update(QRect(left, top, right - left, bottom - top));
+  const QRect dirty(left, top, right - left, bottom - top);
+  // The first area asks Qt for the update request that will gather the rest; it is kept
+  // with them too, to be merged with its neighbours.
+  if (invalidated_.empty()) window_->update(dirty);
+  GatherArea(invalidated_, dirty);
+}
+
+void QtFormView::FlushInvalidated() {
+  // Taken first: update() can come back here through a request sent at once.
+  const std::vector<QRect> areas = std::move(invalidated_);
+  invalidated_.clear();
+  for (const QRect& r : areas)
+    window_->update(r);
 }
 
 bool QtFormView::IsNativeKind(const Control& c) {
@@ -767,6 +781,8 @@ void QtFormView::WindowChanged() {
     window_->show();
   }
   SyncDescendants(form_);
+  // A window made anew or hidden may have lost the request that was to gather them.
+  FlushInvalidated();
 }
 
 void QtFormView::FocusChanged(Control* c) {

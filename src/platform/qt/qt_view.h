@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QPoint>
+#include <QRect>
 #include <deque>
 #include <functional>
 #include <optional>
@@ -80,6 +81,8 @@ class QtFormView : public FormView {
   void EnsureAllNatives(const Container& box);
   void Restack();
   void Release(Native& n);
+  // Hands the areas gathered since the last repaint to the window, merged.
+  void FlushInvalidated();
 
   Form& form_;
   FormWindow* window_;  // deleted later: it may be destroyed from inside its own event
@@ -90,6 +93,9 @@ class QtFormView : public FormView {
   std::optional<Region> appliedShape_;
   int appliedPointer_ = kPointerDefault;  // the window's cursor, as a control's MousePointer
   const PictureData* appliedIcon_ = nullptr;
+  // The areas invalidated since the window's last update request, gathered (GatherArea)
+  // until it comes: a turn of the loop changes many controls, often the same ones again.
+  std::vector<QRect> invalidated_;
   bool shownOnce_ = false;         // native widgets exist from the window's first show on
   std::vector<Control*> pending_;  // until then, those to make, in the order asked for
   // Where we asked the window to go: the window system reports these moves back later, and
