@@ -169,6 +169,7 @@ void LoginTask() {
   if (PropsActive()) Prop_GameDll->rec_state(kRecStateLink, true);
   QueueHandPictures();
   QueueScoreSheetAhead();
+  QueueTileCopiesAhead();
 }
 
 // ---- sleeping through idle ticks

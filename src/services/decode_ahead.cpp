@@ -7,6 +7,7 @@
 
 #include "platform/platform.h"
 #include "services/pictures.h"
+#include "services/tile_sizes.h"
 
 namespace {
 
@@ -20,6 +21,8 @@ constexpr int kPaiPerView = 36;
 constexpr int kBonusBase = 180;
 constexpr int kStandingBack = 7;
 constexpr int kLyingBack = 8;
+// The own hand's view while it is played; views 0 to 3 are the seats' faces laid open.
+constexpr int kOwnHandView = 4;
 
 struct Waiting {
   long id;           // a resource picture, or 0 for a window picture
@@ -31,6 +34,7 @@ struct Waiting {
 std::deque<Waiting> queue;
 bool queued = false;
 std::set<std::string> stretchesQueued;
+bool tileCopiesQueued = false;
 
 template <typename Table>
 void QueueTable(const Table& table) {
@@ -89,6 +93,28 @@ void QueueStretchedAhead(const std::string& name, int widthPx, int heightPx) {
   if (stretchesQueued.insert(copy).second) queue.push_back({0, name, widthPx, heightPx});
 }
 
+void QueueTileCopiesAhead() {
+  if (tileCopiesQueued) return;
+  tileCopiesQueued = true;
+  // Made in the repaints of the deal and of the reveal, the copies of the first hand were
+  // some eighty smooth scalings inside frames. Not the rivers' and the melds' sizes, for the
+  // memory: their copies come a few a turn. About 1.6 MB at the full table's size.
+  auto queueView = [](int view, const TileSize& size, bool lyingBack) {
+    const TilePixels px = AtLayoutScale(size);
+    for (int entry = 0; entry < kPaiPerView; ++entry) {
+      if (entry == kStandingBack || (entry == kLyingBack && !lyingBack)) continue;
+      const long id = GifId(g_paiGif(kPaiPerView * view + entry));
+      if (id != 0) queue.push_back({id, {}, px.width, px.height});
+    }
+  };
+  queueView(kOwnHandView, kStandingTiles[0], false);
+  // The own row keeps its standing size when it is turned face up.
+  queueView(0, kStandingTiles[0], false);
+  // The other seats' rows show a lying back where a tile was not revealed.
+  for (int seat = 1; seat <= 3; ++seat)
+    queueView(seat, kRevealedTiles[static_cast<std::size_t>(seat)], true);
+}
+
 std::size_t PicturesWaiting() {
   return queue.size();
 }
@@ -110,4 +136,5 @@ void ClearDecodeAhead() {
   queue.clear();
   queued = false;
   stretchesQueued.clear();
+  tileCopiesQueued = false;
 }

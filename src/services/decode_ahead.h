@@ -12,6 +12,10 @@ void QueueHandPictures();
 // Queues a window picture to be stretched ahead over widthPx x heightPx, the size a window
 // paints it at, after the pictures queued so far; once in the program's run for each size.
 void QueueStretchedAhead(const std::string& name, int widthPx, int heightPx);
+// Queues the tiles' faces to be stretched ahead to the sizes a hand first draws them at in
+// its repaints, at the layout's scale: the own hand standing, and at the hand's end every
+// seat's hand laid open. After the pictures queued so far, once in the program's run.
+void QueueTileCopiesAhead();
 // How many pictures wait in the queue.
 std::size_t PicturesWaiting();
 // Decodes the next few waiting pictures: one idle step.

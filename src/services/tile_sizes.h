@@ -20,5 +20,11 @@ inline constexpr SeatTileSizes kRiverTiles = {{{36, 50}, {48, 35}, {30, 36}, {48
 // A hand turned face up at its end.
 inline constexpr SeatTileSizes kRevealedTiles = {{{48, 60}, {45, 35}, {36, 39}, {45, 35}}};
 
+// A design size at the layout's scale, rounded: the pixels a tile of that size takes.
+struct TilePixels {
+  int width, height;
+};
+TilePixels AtLayoutScale(const TileSize& size);
+
 // Every seat's g_paiWidth and g_paiHeight: its design size at the layout's scale, rounded.
 void SetTileSizes(const SeatTileSizes& sizes);

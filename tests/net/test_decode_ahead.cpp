@@ -3,6 +3,7 @@
 // of a hand find every picture they show decoded already.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstddef>
 #include <functional>
 #include <set>
@@ -102,7 +103,8 @@ TEST_F(DecodeAhead, AFewInEachIdleTickFromTheLoginOnThenTheTableSleepsAgain) {
     EXPECT_TRUE(decoded.count(TilePicture(index))) << TilePicture(index);
   EXPECT_TRUE(decoded.count("window/score"));
   // The sheet's window is taller than its art: the art is stretched to it too.
-  EXPECT_EQ(P().stretchedAhead, std::vector<std::string>{"window/score 726x618"});
+  ASSERT_FALSE(P().stretchedAhead.empty());
+  EXPECT_EQ(P().stretchedAhead.front(), "window/score 726x618");
 
   // Done: the idle table wakes for its watchdog alone, not every tick.
   const std::size_t ticksBefore = ticks_.size();
@@ -222,6 +224,90 @@ TEST_F(DecodeAhead, AHandsFramesFindTheirPicturesDecoded) {
   EXPECT_GT(shown.size(), 15u) << "the hand showed few pictures: is it being played?";
   for (const std::string& key : shown)
     EXPECT_TRUE(decoded.count(key)) << key << " was not decoded ahead";
+}
+
+// The tiles' copies the deal and the reveal draw stretched were made ahead, at the sizes
+// the table draws them: the own row standing, then every seat's row laid open.
+TEST_F(DecodeAhead, TheDealAndTheRevealFindTheirTilesStretchedAhead) {
+  plat::HeadlessSocket& peer = StartLoggedIn();
+  const struct {
+    int seat;
+    const char* name;
+  } players[] = {
+      {kOppositeSeat, "ann"}, {kLeftSeat, "bob"}, {kOwnSeat, "tester"}, {kRightSeat, "cy"}};
+  for (const auto& player : players)
+    peer.PeerSend(
+        Frame(INS_PLAYER_NAME).Seat(player.seat).Text(16, player.name).Token(1, 2).ToBytes());
+  P().AdvanceUntil([] { return PicturesWaiting() == 0; }, 20000);
+  ASSERT_EQ(PicturesWaiting(), 0u);
+  const std::set<std::string> ahead(P().stretchedAhead.begin(), P().stretchedAhead.end());
+
+  // Each tile of the seats' rows drawn at a size other than its picture's: "key WxH".
+  auto stretchedInRows = [](std::initializer_list<Integer> seats) {
+    std::vector<std::string> copies;
+    for (Integer rel : seats) {
+      const HandInfo& hand = custom(rel);
+      for (Integer i = hand.handStart; i < hand.handStart + hand.sum; ++i) {
+        const plat::Image& image = MainForm().MJ_Image(hand.mj(i).image);
+        const plat::Picture& picture = image.GetPicture();
+        if (!image.Visible() || !image.Stretch() || !picture) continue;
+        const plat::RectPx r = image.AbsoluteRectPx();
+        const long w = std::lround(r.x + r.w) - std::lround(r.x);
+        const long h = std::lround(r.y + r.h) - std::lround(r.y);
+        if (w == picture->Width() && h == picture->Height()) continue;
+        copies.push_back(picture->Key() + " " + std::to_string(w) + "x" + std::to_string(h));
+      }
+    }
+    return copies;
+  };
+  auto send = [&](Frame f, plat::Ms wait) {
+    peer.PeerSend(f.Token(1, 2).ToBytes());
+    P().Advance(wait);
+  };
+
+  auto deal = [](int seat, int a = 0, int b = 0, int c = 0, int d = 0) {
+    return Frame(INS_DEAL).Seat(seat).Value(0, a).Value(1, b).Value(2, c).Value(3, d);
+  };
+  send(Frame(INS_HAND_START)
+           .Seat(kRightSeat)
+           .Value(0, 3)
+           .Value(1, 4)
+           .Value(2, 2)
+           .Value(3, 5)
+           .At(18, 2),
+       5000);
+  const int own[3][4] = {
+      {0x81, 0x82, 0x83, 0x45}, {0x46, 0x47, 0x24, 0x24}, {0x17, 0x17, 0x26, 0x49}};
+  for (const auto& four : own) {
+    send(deal(kRightSeat), 300);
+    send(deal(kOppositeSeat), 300);
+    send(deal(kLeftSeat), 300);
+    send(deal(kOwnSeat, four[0], four[1], four[2], four[3]), 300);
+  }
+  for (int seat : {kRightSeat, kOppositeSeat, kLeftSeat})
+    send(Frame(INS_DRAW).Seat(seat), 300);
+  send(Frame(INS_DRAW).Seat(kOwnSeat).Value(3, 0x23), 300);
+  const std::vector<std::string> dealt = stretchedInRows({0});
+  EXPECT_GE(dealt.size(), 13u) << "the own row is not drawn stretched: is the hand dealt?";
+  for (const std::string& copy : dealt)
+    EXPECT_TRUE(ahead.count(copy)) << copy << " was not stretched ahead";
+
+  // The other seats' thirteen tiles each, four words a frame.
+  const int faces[] = {0x11, 0x15, 0x19, 0x22, 0x26, 0x29, 0x41,
+                       0x43, 0x47, 0x81, 0x84, 0x86, 0x87};
+  for (int seat : {kRightSeat, kOppositeSeat, kLeftSeat}) {
+    for (int first = 0; first < 13; first += 4) {
+      Frame f(INS_REVEAL_HANDS);
+      f.Seat(seat);
+      for (int k = 0; k < 4 && first + k < 13; ++k)
+        f.Value(3 - k, faces[first + k]);
+      send(f, 300);
+    }
+  }
+  const std::vector<std::string> open = stretchedInRows({0, 1, 2, 3});
+  EXPECT_GE(open.size(), 13u * 4) << "the rows are not laid open";
+  for (const std::string& copy : open)
+    EXPECT_TRUE(ahead.count(copy)) << copy << " was not stretched ahead";
 }
 
 }  // namespace

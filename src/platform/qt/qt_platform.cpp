@@ -183,7 +183,9 @@ bool QtPlatform::DecodeAhead(const Picture& picture) {
 bool QtPlatform::StretchAhead(const Picture& picture, int widthPx, int heightPx) {
   const QtPictureData* pic = QtPicture(picture);
   const QSize size(widthPx, heightPx);
-  if (!pic || size.isEmpty() || pic->HasScaled(size)) return false;
+  // At its own size a picture is drawn as it is: a copy would only take memory.
+  if (!pic || size.isEmpty() || size == QSize(pic->Width(), pic->Height()) || pic->HasScaled(size))
+    return false;
   counters::Scope counted(counters::Where::Ahead);
   pic->Scaled(size);
   return true;
