@@ -28,7 +28,8 @@ constexpr plat::Colour kGreen = 0xFF00;
 constexpr Integer kWarnFrom = 5;  // seconds left from which the digits turn red
 constexpr int kWarningWave = 6;   // tishi.wav
 constexpr Long kFullVolume = 3000;
-constexpr Integer kBossKey = 112;  // F1
+constexpr Integer kBossKey = 112;      // F1
+constexpr int kChatButtonIdleGif = 2;  // the chat button's picture when it does not flash
 
 // One second down: the digits in red from 5 on, green above.
 void ShowCount() {
@@ -77,13 +78,33 @@ void BlinkTask() {
     f.MJ_Image(g_curPaiImage).SetVisible(true);
   }
 
-  int picture = 2;
+  int picture = kChatButtonIdleGif;
   if (g_chatFlash > 0) {
     --g_chatFlash;
     picture = g_chatFlash % 2 == 0 ? 3 : 2;
   }
   LoadGifResource(GifId(g_anNiuGif(picture)), "GIF", f.AnNiu(1));
   g_blinkTicks = 0;
+}
+
+bool BlinkHasWork() {
+  if (g_blinkCount > 0 || g_chatFlash > 0) return true;
+  MainFormT& f = MainForm();
+  // A tile the task could not reach fails in the task, as it always did.
+  if (g_curPaiImage >= 0 &&
+      (!f.MJ_Image.Exists(g_curPaiImage) || !f.MJ_Image(g_curPaiImage).Visible()))
+    return true;
+  const plat::Picture idle =
+      plat::Plat().ResourcePicture(static_cast<int>(GifId(g_anNiuGif(kChatButtonIdleGif))), "GIF");
+  return idle && f.AnNiu(1).GetPicture() != idle;
+}
+
+bool BubblesShown() {
+  MainFormT& f = MainForm();
+  for (int i = 0; i <= 2; ++i) {
+    if (f.Speak(i).Visible() || f.tsSpeak(i).Visible()) return true;
+  }
+  return f.Words.Visible();
 }
 
 void TurnCountdownTask() {

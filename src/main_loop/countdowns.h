@@ -8,6 +8,11 @@ void BlinkTask();
 // Every 20 ticks while g_bTurnCount and g_bAtTable: one second of the turn, and the
 // time-out play at its end.
 void TurnCountdownTask();
+// Whether a visit of the blink or of the bubble hide would change anything: with no tile to
+// blink, no chat to flash and every bubble hidden they only move their counters, and an
+// idle table sleeps through them.
+bool BlinkHasWork();
+bool BubblesShown();
 // Every 20 ticks while g_bReadyCount: one second of the ready (or set-aside) countdown, and
 // the automatic ready or the declined set-aside offer at its end.
 void ReadyCountdownTask();

@@ -205,11 +205,11 @@ int TicksUntilWork() {
     }
   }
   if (g_bLoginPending) upTo(TicksToVisit(g_loginTicks, kLoginPeriod));
-  if (g_bBlink) upTo(TicksToVisit(g_blinkTicks, kBlinkPeriod));
+  if (g_bBlink && BlinkHasWork()) upTo(TicksToVisit(g_blinkTicks, kBlinkPeriod));
   if (g_bTurnCount && g_bAtTable != 0) upTo(TicksToVisit(g_turnTicks, kTurnPeriod));
   if (g_bReadyCount) upTo(TicksToVisit(g_readyTicks, kReadyPeriod));
   if (g_bWatchLink) upTo(TicksToVisit(g_watchLinkTicks, kWatchLinkPeriod));
-  if (g_bSpeakShow != 0) upTo(TicksToVisit(g_speakTicks, kSpeakPeriod));
+  if (g_bSpeakShow != 0 && BubblesShown()) upTo(TicksToVisit(g_speakTicks, kSpeakPeriod));
   return std::max(1, next);
 }
 

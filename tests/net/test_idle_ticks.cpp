@@ -8,7 +8,9 @@
 #include <utility>
 #include <vector>
 
+#include "main_loop/countdowns.h"
 #include "main_loop/scheduler.h"
+#include "services/decode_ahead.h"
 #include "net/send_frame.h"
 #include "state/link_state.h"
 #include "state/main_form.h"
@@ -35,8 +37,11 @@ class IdleTicks : public StartupTest {
     P().sleepThroughIdleTicks = sleeping;
     Trace t;
     ObserveSchedulerTasks([&](const char* task) {
-      if (std::string(task) == "tick") {
+      const std::string name = task;
+      if (name == "tick") {
         ++t.ticks;
+      } else if ((name == "blink" && !BlinkHasWork()) || (name == "bubble" && !BubblesShown())) {
+        // A visit that changes nothing: the sleeping run sleeps through it.
       } else {
         t.tasks.emplace_back(P().Now(), task);
       }
@@ -128,6 +133,25 @@ class IdleTicks : public StartupTest {
     P().Advance(6000);
   }
 
+  // The blink on for the rest of the table's time with nothing to blink, a chat line that
+  // flashes the button, and a bubble shown and hidden.
+  void IdleBlinkAndBubble() {
+    plat::HeadlessSocket& peer = StartLoggedIn();
+    InHandler([] {
+      g_bBlink = true;
+      g_blinkTicks = 3;
+    });
+    P().Advance(2500);
+    peer.PeerSend(Frame(INS_CHAT).Seat(2).Text(16, "hi").Token(1, 2).ToBytes(), 7);
+    P().Advance(5000);
+    InHandler([] {
+      MainForm().Speak(1).SetVisible(true);
+      g_bSpeakShow = 1;
+      g_speakTicks = 0;
+    });
+    P().Advance(5000);
+  }
+
   // The server drops the link: the watchdog notices, and the automatic reconnect connects
   // and logs in again.
   void WatchdogAndReconnect() {
@@ -193,6 +217,7 @@ const Case kCases[] = {
     {"FramesAndSends", &IdleTicks::FramesAndSends, true},
     {"HallAndClicks", &IdleTicks::HallAndClicks, true},
     {"Countdowns", &IdleTicks::Countdowns, true},
+    {"IdleBlinkAndBubble", &IdleTicks::IdleBlinkAndBubble, true},
     {"WatchdogAndReconnect", &IdleTicks::WatchdogAndReconnect, false},
     {"HandEndHold", &IdleTicks::HandEndHold, false},
     {"SilenceDuringAHand", &IdleTicks::SilenceDuringAHand, true},
@@ -203,3 +228,19 @@ INSTANTIATE_TEST_SUITE_P(Scripts, IdleTickScripts, ::testing::ValuesIn(kCases),
                          });
 
 }  // namespace
+
+// A table whose blink and bubble hide have nothing to do wakes for its watchdog alone.
+TEST_F(IdleTicks, ABlinkOrABubbleHideWithNothingToDoIsSleptThrough) {
+  P().sleepThroughIdleTicks = true;
+  StartLoggedIn();
+  P().AdvanceUntil([] { return PicturesWaiting() == 0; }, 20000);
+  InHandler([] {
+    g_bBlink = true;
+    g_bSpeakShow = 1;
+  });
+  int ticks = 0;
+  ObserveSchedulerTasks([&](const char* task) { ticks += std::string(task) == "tick"; });
+  P().Advance(10000);
+  ObserveSchedulerTasks(nullptr);
+  EXPECT_LE(ticks, 6) << "a blink every 400 ms or a bubble hide every 2 s";
+}
