@@ -99,6 +99,10 @@ bool BlinkHasWork() {
   return idle && f.AnNiu(1).GetPicture() != idle;
 }
 
+bool LinkWatchdogHasWork() {
+  return MainForm().Winsock1.State() != plat::kSockConnected;
+}
+
 bool BubblesShown() {
   MainFormT& f = MainForm();
   for (int i = 0; i <= 2; ++i) {

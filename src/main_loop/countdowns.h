@@ -8,10 +8,12 @@ void BlinkTask();
 // Every 20 ticks while g_bTurnCount and g_bAtTable: one second of the turn, and the
 // time-out play at its end.
 void TurnCountdownTask();
-// Whether a visit of the blink or of the bubble hide would change anything: with no tile to
-// blink, no chat to flash and every bubble hidden they only move their counters, and an
-// idle table sleeps through them.
+// Whether a visit of the blink, the link watchdog or the bubble hide would change anything:
+// with no tile to blink, no chat to flash, the link up and every bubble hidden they only
+// move their counters, and an idle table sleeps through them. A change of the link's state
+// comes through a handler, which wakes the scheduler to look again.
 bool BlinkHasWork();
+bool LinkWatchdogHasWork();
 bool BubblesShown();
 // Every 20 ticks while g_bReadyCount: one second of the ready (or set-aside) countdown, and
 // the automatic ready or the declined set-aside offer at its end.

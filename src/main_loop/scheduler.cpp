@@ -208,7 +208,7 @@ int TicksUntilWork() {
   if (g_bBlink && BlinkHasWork()) upTo(TicksToVisit(g_blinkTicks, kBlinkPeriod));
   if (g_bTurnCount && g_bAtTable != 0) upTo(TicksToVisit(g_turnTicks, kTurnPeriod));
   if (g_bReadyCount) upTo(TicksToVisit(g_readyTicks, kReadyPeriod));
-  if (g_bWatchLink) upTo(TicksToVisit(g_watchLinkTicks, kWatchLinkPeriod));
+  if (g_bWatchLink && LinkWatchdogHasWork()) upTo(TicksToVisit(g_watchLinkTicks, kWatchLinkPeriod));
   if (g_bSpeakShow != 0 && BubblesShown()) upTo(TicksToVisit(g_speakTicks, kSpeakPeriod));
   return std::max(1, next);
 }

@@ -10,8 +10,8 @@
 
 #include "main_loop/countdowns.h"
 #include "main_loop/scheduler.h"
-#include "services/decode_ahead.h"
 #include "net/send_frame.h"
+#include "services/decode_ahead.h"
 #include "state/link_state.h"
 #include "state/main_form.h"
 #include "state/table_state.h"
@@ -40,7 +40,8 @@ class IdleTicks : public StartupTest {
       const std::string name = task;
       if (name == "tick") {
         ++t.ticks;
-      } else if ((name == "blink" && !BlinkHasWork()) || (name == "bubble" && !BubblesShown())) {
+      } else if ((name == "blink" && !BlinkHasWork()) || (name == "bubble" && !BubblesShown()) ||
+                 (name == "watchdog" && !LinkWatchdogHasWork())) {
         // A visit that changes nothing: the sleeping run sleeps through it.
       } else {
         t.tasks.emplace_back(P().Now(), task);
@@ -229,7 +230,7 @@ INSTANTIATE_TEST_SUITE_P(Scripts, IdleTickScripts, ::testing::ValuesIn(kCases),
 
 }  // namespace
 
-// A table whose blink and bubble hide have nothing to do wakes for its watchdog alone.
+// A table whose blink, watchdog and bubble hide have nothing to do wakes seldom.
 TEST_F(IdleTicks, ABlinkOrABubbleHideWithNothingToDoIsSleptThrough) {
   P().sleepThroughIdleTicks = true;
   StartLoggedIn();
@@ -242,5 +243,5 @@ TEST_F(IdleTicks, ABlinkOrABubbleHideWithNothingToDoIsSleptThrough) {
   ObserveSchedulerTasks([&](const char* task) { ticks += std::string(task) == "tick"; });
   P().Advance(10000);
   ObserveSchedulerTasks(nullptr);
-  EXPECT_LE(ticks, 6) << "a blink every 400 ms or a bubble hide every 2 s";
+  EXPECT_LE(ticks, 3) << "a blink every 400 ms, a watchdog or a bubble hide every 2 s";
 }
