@@ -25,6 +25,7 @@ add_executable(artgen ${ARTGEN_SOURCES} ${CMAKE_SOURCE_DIR}/src/services/picture
 target_include_directories(artgen PRIVATE ${CMAKE_SOURCE_DIR}/src)
 target_link_libraries(artgen PRIVATE Qt6::Gui)
 set_target_properties(artgen PROPERTIES AUTOMOC OFF)
+tarmj_unity(artgen ${TARMJ_UNITY_APART_ARTGEN})
 
 set(ART_DIR ${CMAKE_BINARY_DIR}/art)
 get_filename_component(TARMJ_COMMON_DIR "${CMAKE_BINARY_DIR}/../common" ABSOLUTE)
