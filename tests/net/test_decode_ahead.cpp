@@ -81,6 +81,18 @@ class DecodeAhead : public StartupTest {
     }
   }
 
+  // The table fills round the own seat.
+  static void SeatPlayers(plat::HeadlessSocket& peer) {
+    const struct {
+      int seat;
+      const char* name;
+    } players[] = {
+        {kOppositeSeat, "ann"}, {kLeftSeat, "bob"}, {kOwnSeat, "tester"}, {kRightSeat, "cy"}};
+    for (const auto& player : players)
+      peer.PeerSend(
+          Frame(INS_PLAYER_NAME).Seat(player.seat).Text(16, player.name).Token(1, 2).ToBytes());
+  }
+
   std::vector<Tick> ticks_;
   std::size_t before_ = 0;
 };
@@ -150,15 +162,7 @@ TEST_F(DecodeAhead, APauseThatLetsEventsRunDecodesAFew) {
 // table had been decoded ahead.
 TEST_F(DecodeAhead, AHandsFramesFindTheirPicturesDecoded) {
   plat::HeadlessSocket& peer = StartLoggedIn();
-  // The table fills round the own seat.
-  const struct {
-    int seat;
-    const char* name;
-  } players[] = {
-      {kOppositeSeat, "ann"}, {kLeftSeat, "bob"}, {kOwnSeat, "tester"}, {kRightSeat, "cy"}};
-  for (const auto& player : players)
-    peer.PeerSend(
-        Frame(INS_PLAYER_NAME).Seat(player.seat).Text(16, player.name).Token(1, 2).ToBytes());
+  SeatPlayers(peer);
   P().AdvanceUntil([] { return PicturesWaiting() == 0; }, 10000);
   ASSERT_EQ(PicturesWaiting(), 0u);
   const std::set<std::string> before = PicturesShown();
@@ -230,14 +234,7 @@ TEST_F(DecodeAhead, AHandsFramesFindTheirPicturesDecoded) {
 // the table draws them: the own row standing, then every seat's row laid open.
 TEST_F(DecodeAhead, TheDealAndTheRevealFindTheirTilesStretchedAhead) {
   plat::HeadlessSocket& peer = StartLoggedIn();
-  const struct {
-    int seat;
-    const char* name;
-  } players[] = {
-      {kOppositeSeat, "ann"}, {kLeftSeat, "bob"}, {kOwnSeat, "tester"}, {kRightSeat, "cy"}};
-  for (const auto& player : players)
-    peer.PeerSend(
-        Frame(INS_PLAYER_NAME).Seat(player.seat).Text(16, player.name).Token(1, 2).ToBytes());
+  SeatPlayers(peer);
   P().AdvanceUntil([] { return PicturesWaiting() == 0; }, 20000);
   ASSERT_EQ(PicturesWaiting(), 0u);
   const std::set<std::string> ahead(P().stretchedAhead.begin(), P().stretchedAhead.end());
