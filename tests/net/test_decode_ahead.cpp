@@ -93,6 +93,20 @@ class DecodeAhead : public StartupTest {
           Frame(INS_PLAYER_NAME).Seat(player.seat).Text(16, player.name).Token(1, 2).ToBytes());
   }
 
+  // A hand dealt by the right seat; the deal's other seats' tiles are sent as 0.
+  static Frame HandStart() {
+    return Frame(INS_HAND_START)
+        .Seat(kRightSeat)
+        .Value(0, 3)
+        .Value(1, 4)
+        .Value(2, 2)
+        .Value(3, 5)
+        .At(18, 2);
+  }
+  static Frame Deal(int seat, int a = 0, int b = 0, int c = 0, int d = 0) {
+    return Frame(INS_DEAL).Seat(seat).Value(0, a).Value(1, b).Value(2, c).Value(3, d);
+  }
+
   std::vector<Tick> ticks_;
   std::size_t before_ = 0;
 };
@@ -170,32 +184,23 @@ TEST_F(DecodeAhead, AHandsFramesFindTheirPicturesDecoded) {
 
   // The opening of a hand around the own seat: the deal (the other seats' tiles sent as
   // 0), the thirteenth tiles, a round of draws and discards, and a pong offered.
-  auto deal = [](int seat, int a = 0, int b = 0, int c = 0, int d = 0) {
-    return Frame(INS_DEAL).Seat(seat).Value(0, a).Value(1, b).Value(2, c).Value(3, d);
-  };
   auto draw = [](int seat, int tile = 0) { return Frame(INS_DRAW).Seat(seat).Value(3, tile); };
   auto discard = [](int seat, int tile) { return Frame(INS_DISCARD).Seat(seat).Value(3, tile); };
   const Frame hand[] = {
-      Frame(INS_HAND_START)
-          .Seat(kRightSeat)
-          .Value(0, 3)
-          .Value(1, 4)
-          .Value(2, 2)
-          .Value(3, 5)
-          .At(18, 2),
-      deal(kRightSeat),
-      deal(kOppositeSeat),
-      deal(kLeftSeat),
-      deal(kOwnSeat, 0x81, 0x82, 0x83, 0x45),
-      deal(kRightSeat),
-      deal(kOppositeSeat),
-      deal(kLeftSeat),
-      deal(kOwnSeat, 0x46, 0x47, 0x24, 0x24),
-      deal(kRightSeat),
-      deal(kOppositeSeat),
-      deal(kLeftSeat),
-      deal(kOwnSeat, 0x17, 0x17, 0x26, 0x49),
-      deal(kRightSeat),
+      HandStart(),
+      Deal(kRightSeat),
+      Deal(kOppositeSeat),
+      Deal(kLeftSeat),
+      Deal(kOwnSeat, 0x81, 0x82, 0x83, 0x45),
+      Deal(kRightSeat),
+      Deal(kOppositeSeat),
+      Deal(kLeftSeat),
+      Deal(kOwnSeat, 0x46, 0x47, 0x24, 0x24),
+      Deal(kRightSeat),
+      Deal(kOppositeSeat),
+      Deal(kLeftSeat),
+      Deal(kOwnSeat, 0x17, 0x17, 0x26, 0x49),
+      Deal(kRightSeat),
       draw(kRightSeat),
       draw(kOppositeSeat),
       draw(kLeftSeat),
@@ -262,24 +267,14 @@ TEST_F(DecodeAhead, TheDealAndTheRevealFindTheirTilesStretchedAhead) {
     P().Advance(wait);
   };
 
-  auto deal = [](int seat, int a = 0, int b = 0, int c = 0, int d = 0) {
-    return Frame(INS_DEAL).Seat(seat).Value(0, a).Value(1, b).Value(2, c).Value(3, d);
-  };
-  send(Frame(INS_HAND_START)
-           .Seat(kRightSeat)
-           .Value(0, 3)
-           .Value(1, 4)
-           .Value(2, 2)
-           .Value(3, 5)
-           .At(18, 2),
-       5000);
+  send(HandStart(), 5000);
   const int own[3][4] = {
       {0x81, 0x82, 0x83, 0x45}, {0x46, 0x47, 0x24, 0x24}, {0x17, 0x17, 0x26, 0x49}};
   for (const auto& four : own) {
-    send(deal(kRightSeat), 300);
-    send(deal(kOppositeSeat), 300);
-    send(deal(kLeftSeat), 300);
-    send(deal(kOwnSeat, four[0], four[1], four[2], four[3]), 300);
+    send(Deal(kRightSeat), 300);
+    send(Deal(kOppositeSeat), 300);
+    send(Deal(kLeftSeat), 300);
+    send(Deal(kOwnSeat, four[0], four[1], four[2], four[3]), 300);
   }
   for (int seat : {kRightSeat, kOppositeSeat, kLeftSeat})
     send(Frame(INS_DRAW).Seat(seat), 300);
