@@ -81,7 +81,7 @@ void BlinkTask() {
   int picture = kChatButtonIdleGif;
   if (g_chatFlash > 0) {
     --g_chatFlash;
-    picture = g_chatFlash % 2 == 0 ? 3 : 2;
+    picture = g_chatFlash % 2 == 0 ? 3 : kChatButtonIdleGif;
   }
   LoadGifResource(GifId(g_anNiuGif(picture)), "GIF", f.AnNiu(1));
   g_blinkTicks = 0;
