@@ -135,8 +135,9 @@ def main():
                     help="the hall must print at least N lines containing TEXT (a line that "
                          "start-up prints too, such as the hall's restore, is then told apart)")
     ap.add_argument("--order", action="append", default=[],
-                    help="TRIGGER=>MSG: when a hall line contains TRIGGER (or, for @MS, MS "
-                         "milliseconds after the hall started), post MSG to the client")
+                    help="TRIGGER=>MSG: when a hall line contains TRIGGER (for @MS, MS "
+                         "milliseconds after the hall started; for log:TEXT, when the "
+                         "server's log holds TEXT), post MSG to the client")
     ap.add_argument("--order-each", action="append", default=[], metavar="TRIGGER=>MSG",
                     help="as --order, but every time a hall line contains TRIGGER")
     ap.add_argument("--expect-log", action="append", default=[], metavar="TEXT",
@@ -291,10 +292,24 @@ def main():
             hall.stdin.write(msg + "\n")
             hall.stdin.flush()
 
+        def server_log_holds(text):
+            try:
+                with open(server_log, encoding="utf-8", errors="replace") as f:
+                    return text in f.read()
+            except FileNotFoundError:
+                return False
+
         while server.poll() is None and time.time() < deadline:
             for o in orders:
-                if not o[2] and o[0].startswith("@") and \
-                        (time.time() - started) * 1000 >= float(o[0][1:]):
+                if o[2]:
+                    continue
+                if o[0].startswith("@"):
+                    due = (time.time() - started) * 1000 >= float(o[0][1:])
+                elif o[0].startswith("log:"):
+                    due = server_log_holds(o[0][4:])
+                else:
+                    continue
+                if due:
                     o[2] = True
                     post(o[1])
             try:
@@ -311,7 +326,7 @@ def main():
             if args.kill_hall_on and args.kill_hall_on in line and hall.poll() is None:
                 hall.kill()
             for o in orders:
-                if not o[2] and not o[0].startswith("@") and o[0] in line:
+                if not o[2] and not o[0].startswith(("@", "log:")) and o[0] in line:
                     o[2] = True
                     post(o[1])
             for trigger, msg in each:
