@@ -37,7 +37,7 @@ constexpr plat::Colour kPhraseColour = plat::RgbColour(0x5A, 0x32, 0x0E);
 constexpr double kDesignWidth = 200 * plat::kTwipsPerPixel;
 constexpr double kDesignHeight = 80 * plat::kTwipsPerPixel;
 
-// The Part counts the fade in ticks of the platform's timer; 16 ms gives about 0.4 s of
+// The fade is counted in ticks of the platform's timer; 16 ms gives about 0.4 s of
 // fade-in, 4 s of hold and 0.8 s of fade-out with the chat receive's numbers.
 constexpr int kFadeTickMs = 16;
 

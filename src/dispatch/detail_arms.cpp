@@ -85,7 +85,7 @@ Integer FreeSeat() {
 // Mended: a newcomer with no free seat, a nibble that is no seat, or a seat bit that
 // resolves to the own seat landed at relative seat 0 and overwrote the own player's name
 // and record; such a record is not placed.
-Integer PlaceOf(Byte nibble) {
+Integer RelativeSeatOf(Byte nibble) {
   switch (nibble) {
     case kOwnRecordNibble:
       return 0;
@@ -303,7 +303,7 @@ void OnPlayerDetail(InstrRecord& info) {
 
   if (seatBit && nibble == custom(0).seat) {
     OwnSeatFrame();
-  } else if (const Integer rel = PlaceOf(nibble); rel != kNotPlaced) {
+  } else if (const Integer rel = RelativeSeatOf(nibble); rel != kNotPlaced) {
     if (nibble == kNewcomerNibble) CountNewcomer();
     PlaceRecord(rel, playerKey);
   }
