@@ -1,9 +1,9 @@
 # Batches of sources compiled as one (CMake's unity build) for the targets whose files parse
 # the same large headers over and over: the unit tests and the Qt tests (gtest, Qt and the
 # standard library make up most of what each file parses, and their inline code is generated
-# again in every file), the game library and the picture generator. A batch of eight test
-# files costs about as much as three files compiled apart. The fuzz build keeps the files its
-# coverage ignore list names apart (CMakeLists.txt).
+# again in every file), the game library, the platform and its Qt backend, and the picture
+# generator. A batch of eight test files costs about as much as three files compiled apart.
+# The fuzz build keeps the files its coverage ignore list names apart (CMakeLists.txt).
 #
 # Each file of a batch sees what the files before it in the batch declared, so a name local
 # to a file (anonymous namespace, static) must not meet a different thing of the same
@@ -23,6 +23,8 @@ set(TARMJ_UNITY_APART_GAME
   src/watch/watch_play.cpp)
 set(TARMJ_UNITY_APART_ARTGEN
   tools/artgen/windows.cpp)
+set(TARMJ_UNITY_APART_PLATFORM)
+set(TARMJ_UNITY_APART_QT)
 
 # Files that clash with some of the others but not with each other: batches of their own,
 # made by scripts/unity-groups (which says how it chooses). Run it again when a file here
