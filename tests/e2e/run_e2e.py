@@ -135,9 +135,8 @@ def main():
                     help="the hall must print at least N lines containing TEXT (a line that "
                          "start-up prints too, such as the hall's restore, is then told apart)")
     ap.add_argument("--order", action="append", default=[],
-                    help="TRIGGER=>MSG: when a hall line contains TRIGGER (for @MS, MS "
-                         "milliseconds after the hall started; for log:TEXT, when the "
-                         "server's log holds TEXT), post MSG to the client")
+                    help="TRIGGER=>MSG: when a hall line contains TRIGGER (for log:TEXT, "
+                         "when the server's log holds TEXT), post MSG to the client")
     ap.add_argument("--order-each", action="append", default=[], metavar="TRIGGER=>MSG",
                     help="as --order, but every time a hall line contains TRIGGER")
     ap.add_argument("--expect-log", action="append", default=[], metavar="TEXT",
@@ -284,32 +283,23 @@ def main():
             orders.append([trigger, msg, False])
         each = [o.split("=>", 1) for o in args.order_each]
 
-        started = time.time()
-        deadline = started + args.timeout
+        deadline = time.time() + args.timeout
         hall_done = False
+
+        def server_log_text():
+            try:
+                with open(server_log, encoding="utf-8", errors="replace") as f:
+                    return f.read()
+            except FileNotFoundError:
+                return ""
 
         def post(msg):
             hall.stdin.write(msg + "\n")
             hall.stdin.flush()
 
-        def server_log_holds(text):
-            try:
-                with open(server_log, encoding="utf-8", errors="replace") as f:
-                    return text in f.read()
-            except FileNotFoundError:
-                return False
-
         while server.poll() is None and time.time() < deadline:
             for o in orders:
-                if o[2]:
-                    continue
-                if o[0].startswith("@"):
-                    due = (time.time() - started) * 1000 >= float(o[0][1:])
-                elif o[0].startswith("log:"):
-                    due = server_log_holds(o[0][4:])
-                else:
-                    continue
-                if due:
+                if not o[2] and o[0].startswith("log:") and o[0][4:] in server_log_text():
                     o[2] = True
                     post(o[1])
             try:
@@ -326,7 +316,7 @@ def main():
             if args.kill_hall_on and args.kill_hall_on in line and hall.poll() is None:
                 hall.kill()
             for o in orders:
-                if not o[2] and not o[0].startswith(("@", "log:")) and o[0] in line:
+                if not o[2] and not o[0].startswith("log:") and o[0] in line:
                     o[2] = True
                     post(o[1])
             for trigger, msg in each:
@@ -358,8 +348,7 @@ def main():
             if seen < int(count):
                 failures.append(f"the hall printed {text!r} {seen} times, not {count}")
         if args.expect_log:
-            logged = open(server_log, encoding="utf-8").read() \
-                if os.path.exists(server_log) else ""
+            logged = server_log_text()
             for want in args.expect_log:
                 if want not in logged:
                     failures.append(f"the server's log does not hold {want!r}")
