@@ -132,7 +132,7 @@ tarmj_unity_group(tarmj_game
   src/watch/watch_claims.cpp
   src/watch/watch_rivers.cpp)
 
-option(TARMJ_UNITY "Compile the tests, the game library and the generator in batches" ON)
+option(TARMJ_UNITY "Compile the tests, the libraries and the generator in batches" ON)
 set(TARMJ_UNITY_BATCH 8 CACHE STRING "Source files in a batch")
 
 # The target's files in batches: the groups above, then the rest in the target's order,
@@ -172,6 +172,12 @@ function(tarmj_unity target)
     cmake_path(ABSOLUTE_PATH source NORMALIZE OUTPUT_VARIABLE absolute)
     file(RELATIVE_PATH file ${CMAKE_SOURCE_DIR} ${absolute})
     if(file IN_LIST placed)
+      continue()
+    endif()
+    # A file two targets compile has one group for both: the first target's batch keeps it,
+    # and the other target compiles it on its own.
+    get_source_file_property(group ${absolute} UNITY_GROUP)
+    if(group AND NOT group MATCHES "^${target}_")
       continue()
     endif()
     math(EXPR batch "${i} / ${TARMJ_UNITY_BATCH}")
