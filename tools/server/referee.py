@@ -659,7 +659,8 @@ class Referee:
     def judge(self, wait, frame):
         """The client's frame as the answer to the wait, or Refused with the reason."""
         instr = instruction_of(frame)
-        if frame[6] & 15 != self.client_bit and wait.kind != "ready":
+        # The whole byte: a seat nibble with anything above it is no seat of this table.
+        if frame[6] != self.client_bit and wait.kind != "ready":
             raise Refused(f"seat {frame[6]} is not the client's seat {self.client_bit}")
         if wait.kind == "ready":
             if instr == CMD_READY and value_of(frame, 3) == 1:

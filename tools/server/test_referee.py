@@ -456,6 +456,8 @@ class RefusedFrames(Seated):
             (kou1, c.frame(ref, CMD_KOU, body={8: tiles("东 南 西 中"), 12: bytes([4, 3])}),
              "wind declaration"),
             (turn, make_frame(CMD_ACTION, self.right, (OP_PASS, 0, 0, 0)), "not the client's"),
+            (turn, make_frame(CMD_ACTION, 0x10 | self.me, (OP_PASS, 0, 0, 0)),
+             "not the client's"),
         ]
         self.hold(self.me, "1万 1万 1万 1万 4万 6万 5万 5筒 花3")
         for wait, frame, reason in cases:
