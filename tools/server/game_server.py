@@ -244,12 +244,12 @@ class GameServer:
         if instr == CMD_READY and not self.referee_in_hand():
             return True         # a ready repeated between hands changes nothing
         if instr == CMD_CHAT:
-            # Everyone at the table reads it, the writer too; the computer seats say
-            # nothing back.
+            # Everyone at the table reads it, the writer too, under the writer's seat,
+            # whatever the frame's seat byte says; the computer seats say nothing back.
             ref = self.referee
             values = tuple(value_of(frame, i) for i in range(4))
-            self.link.send(make_frame(INS_CHAT, frame[6] & 15, values,
-                                      {16: frame[16:216]}, ref.token if ref else b"\0\0"))
+            self.link.send(make_frame(INS_CHAT, ref.client_bit, values, {16: frame[16:216]},
+                                      ref.token))
             return True
         return False
 

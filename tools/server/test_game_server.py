@@ -11,14 +11,16 @@ import tempfile
 import threading
 import unittest
 from pathlib import Path
+from types import SimpleNamespace
 
 HERE = Path(__file__).resolve().parent
 sys.path.insert(0, str(HERE))
-from frame_codec import (CMD_ACTION, CMD_DISCARD, CMD_LOGIN, CMD_READY, FRAME_LEN,  # noqa: E402
-                         INS_ACTION_OFFER, INS_BUPAI, INS_DEAL, INS_DISCARD, INS_DRAW,
-                         INS_HAND_START, INS_PLAYER_NAME, INS_SEAT_RESULT, instruction_of, make_frame,
-                         value_of)
+from frame_codec import (CMD_ACTION, CMD_CHAT, CMD_DISCARD, CMD_LOGIN, CMD_READY,  # noqa: E402
+                         FRAME_LEN, INS_ACTION_OFFER, INS_BUPAI, INS_CHAT, INS_DEAL,
+                         INS_DISCARD, INS_DRAW, INS_HAND_START, INS_PLAYER_NAME,
+                         INS_SEAT_RESULT, instruction_of, make_frame, value_of)
 from game_server import GameServer  # noqa: E402
+from referee import Referee  # noqa: E402
 from rules import Rules  # noqa: E402
 from server_log import Log  # noqa: E402
 
@@ -142,6 +144,19 @@ class GameOverALink(unittest.TestCase):
         self.assertIn("the client leaves the table", log)
         self.assertIn("hand 1 did not finish", log)
         self.assertEqual(out.strip(), "game over: hands 0, refused 0")
+
+    def test_a_chat_line_is_echoed_under_the_client_s_own_seat(self):
+        server = GameServer(None, Log(io.StringIO()), Rules())
+        server.referee = Referee(b"tester", seed=1)
+        server.referee.seat_table()
+        echoed = []
+        server.link = SimpleNamespace(send=echoed.append)
+        me = server.referee.client_bit
+        for seat in (me, 0, 15, 0x10 | me, 9 - me % 8):
+            with self.subTest(seat=seat):
+                self.assertTrue(server.housekeeping(
+                    make_frame(CMD_CHAT, seat, body={16: "大家好".encode("gbk")})))
+                self.assertEqual((instruction_of(echoed[-1]), echoed[-1][6]), (INS_CHAT, me))
 
 
 class CommandLine(unittest.TestCase):
