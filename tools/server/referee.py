@@ -15,6 +15,8 @@ waits for:
 - a `Shot` where a screenshot of the client shows something worth keeping.
 
 Frames of the client that `judge` refuses are the driver's to log; the wait goes on.
+When the client's link drops, the driver holds the game where it stands and, once the
+client is back, has `reconnect` queue what brings it back to the table.
 """
 
 import random
@@ -27,8 +29,9 @@ from frame_codec import (CMD_ACTION, CMD_DISCARD, CMD_KOU, CMD_READY,
                          DISCARD_MARK, INS_ACTION_OFFER, INS_BUPAI, INS_CHAT, INS_DEAL,
                          INS_DISCARD, INS_DRAW, INS_HAND_END, INS_HAND_START,
                          INS_LOGIN_RESULT, INS_OPERATION, INS_PLAYER_DETAIL,
-                         INS_PLAYER_LEFT, INS_PLAYER_NAME, INS_PLAYER_READY,
-                         INS_REVEAL_HANDS, INS_SEAT_RESULT, INS_TABLE_STATE, INS_WILD_PAI,
+                         INS_HAND_RESTORE, INS_PLAYER_LEFT, INS_PLAYER_NAME,
+                         INS_PLAYER_READY, INS_RECONNECT_RESULT, INS_REVEAL_HANDS,
+                         INS_SEAT_RESULT, INS_TABLE_SNAPSHOT, INS_TABLE_STATE, INS_WILD_PAI,
                          KOU_MARK, OP_ANGANG, OP_BUGANG, OP_CHI, OP_GANG, OP_HU, OP_PASS,
                          OP_PENG, instruction_of, le_int, make_frame, value_of)
 from rules import FLOWERS, Rules
@@ -45,7 +48,7 @@ OWN_COINS = 10000           # the client's coins when it sits down
 KOU_LIMITS = (4, 2, 2)      # most tiles the own deal frame of rounds 1..3 lets it set aside
 KOU_BUTTONS = (1, 2, 2)     # round 1 also offers the wind declaration
 HIDDEN_TILE = 0             # the other seats' draw frames carry no tile
-RECONNECT_ID = 0x2A0001     # the id of the seating frame; reconnecting is not served
+RECONNECT_ID = 0x2A0001     # the id of the seating frame, which a reconnect request carries
 
 # Seconds the client spends on a frame without reading the next: a frame per 50 ms
 # tick at best, more while it waits blocked. Taken on the slow side: the referee uses
@@ -56,6 +59,12 @@ DRAW_SECONDS = 0.45         # the last discard is filed after a 0.4 s wait
 WIND_DRAW_SECONDS = 1.2
 KOU_OFFER_SECONDS = 8       # the deal's kou offer counts 5 s, 8 s under its own caption
 READY_SECONDS = 15          # the ready countdown after a sheet or a departure
+
+# The snapshot's tile words: the kind in the first byte, the code in the second.
+EXPOSED, CONCEALED = 0x20, 0x10
+# The client lays a restored hand's wall from the slot after the tiles it laid up to the
+# wall's end: this many slots after the wall's head, and an even tail count more.
+RESTORED_WALL_END = 141
 
 PACE = object()             # a computer seat is about to move
 TIMED_OUT = object()        # the client let its wait run out
@@ -69,6 +78,7 @@ class Await:
     tile: int = 0           # claim: the discard; kou: the round
     dealt: tuple = ()       # kou: the four tiles of the round
     margin: bool = True     # the driver's margin on top of the seconds
+    repass: bool = False    # discard: asked again after a reconnect, so a pass comes first
 
 
 @dataclass
@@ -191,13 +201,18 @@ class Referee:
         self.wild = None
         self.drawn_tile = None          # the last tile drawn, a self-drawn win's tile
         self.river = []                 # the discards nobody claimed
+        self.rivers = Counter()         # of them, how many lie before each seat
+        self.discarder = None           # the seat of the last discard
+        self.dice = (0, 0, 0, 0)
+        self.indicator = 0              # the face-up tile that names the wild tile
         self.own_discards = 0           # the client's discards in this hand
         self.in_hand = False            # from the hand start until its results are out
 
     # ------------------------------------------------------------ frames
 
-    def send(self, instr, seat=0, values=(0, 0, 0, 0), body=None, tail=None, seconds=0.0):
-        frame = make_frame(instr, seat, values, body, self.token, tail=tail)
+    def send(self, instr, seat=0, values=(0, 0, 0, 0), body=None, tail=None, seconds=0.0,
+             extra=0):
+        frame = make_frame(instr, seat, values, body, self.token, extra=extra, tail=tail)
         self.outbox.append((frame, FRAME_SECONDS + seconds))
 
     def note(self, text):
@@ -336,19 +351,22 @@ class Referee:
             tiles = next(self.walls)
         self.wall = Wall(tiles)
         self.river = []
+        self.rivers = Counter()
         for seat in self.seats.values():
             seat.reset()
         dice = [self.play_rng.randint(1, 6) for _ in range(4)]
+        self.dice = tuple(dice)
         self.note(f"hand {self.hand_no}: dealer {self.dealer}, dice {dice}")
         self.send(INS_HAND_START, self.dealer, tuple(dice), {18: b"\0"},
                   seconds=HAND_START_SECONDS)
         self.wild = None
+        self.indicator = 0
         if self.rules.wild:
             # The face-up tile is the tail's last tile that is no bonus tile.
             tiles = self.wall.tiles
             last = max(i for i, t in enumerate(tiles) if not is_bonus(t))
             tiles[last], tiles[-1] = tiles[-1], tiles[last]
-            indicator = self.wall.draw_tail()
+            indicator = self.indicator = self.wall.draw_tail()
             self.wild = wild_of(indicator)
             self.send(INS_WILD_PAI, values=(0, 0, self.wild, indicator))
             self.note(f"wild tile {tile_name(self.wild)}, shown {tile_name(indicator)}")
@@ -515,9 +533,12 @@ class Referee:
             yield Shot(f"game_play_{self.hand_no}")
         return result
 
-    def offer(self, wait):
-        self.send(INS_ACTION_OFFER, self.client_bit, (wait.mask, 0, 0, 0),
+    def ask(self, wait, mask=None):
+        self.send(INS_ACTION_OFFER, self.client_bit, (wait.mask if mask is None else mask, 0, 0, 0),
                   {100: bytes([min(self.countdown, 255)])})
+
+    def offer(self, wait):
+        self.ask(wait)
         answer = yield wait
         if answer is TIMED_OUT:
             self.note(f"client timed out on its {wait.kind} offer (mask {wait.mask})")
@@ -527,6 +548,8 @@ class Referee:
         seat = self.seats[bit]
         seat.concealed.remove(tile)
         self.river.append(tile)
+        self.rivers[bit] += 1
+        self.discarder = bit
         self.send(INS_DISCARD, bit, (0, 0, 0, tile), seconds=0.05)
         if seat.computer and self.play_rng.random() < 0.02:
             self.chat(bit, line=self.play_rng.choice(ai.LINES))
@@ -625,6 +648,7 @@ class Referee:
         seat = self.seats[bit]
         if op != OP_HU:
             self.river.pop()
+            self.rivers[self.discarder] -= 1
         if op == OP_HU:
             self.announce(bit, OP_HU, (tile, tile, tile))
             return
@@ -657,7 +681,9 @@ class Referee:
     # ------------------------------------------------------------ the client's frames
 
     def judge(self, wait, frame):
-        """The client's frame as the answer to the wait, or Refused with the reason."""
+        """The client's frame as the answer to the wait, or Refused with the reason; None
+        when the frame is taken and the wait goes on (the pass before a discard asked
+        again)."""
         instr = instruction_of(frame)
         # The whole byte: a seat nibble with anything above it is no seat of this table.
         if frame[6] != self.client_bit and wait.kind != "ready":
@@ -668,6 +694,9 @@ class Referee:
         elif wait.kind == "discard":
             if instr == CMD_DISCARD:
                 return self.judge_discard(frame)
+            if instr == CMD_ACTION and wait.repass and value_of(frame, 0) == OP_PASS:
+                wait.repass = False
+                return None
         elif wait.kind == "kou":
             if instr == CMD_KOU:
                 return self.judge_kou(wait, frame)
@@ -753,6 +782,71 @@ class Referee:
                               f"{names(wait.dealt)}")
             return Answer("kou", tiles=t, wind=kind)
         raise Refused(f"kou request {count}/{kind} not offered in round {wait.tile}")
+
+    # ------------------------------------------------------------ a reconnect
+
+    def reconnect(self, wait=None, seen=True):
+        """Brings the client back after a lost link: the reconnect answer, and in a hand
+        the restore and the snapshot of the table, then the offer it was waiting on (the
+        wait) asked again. Every frame after it carries a new token: what the client wrote
+        before it was back (answers to its old table, still in its send ring) carries an
+        old one. The answer the wait ends with here, or None: a kou offer went with the
+        restored table (nothing set aside), and a claim the client never saw the discard
+        of (seen False) is passed for it, its countdown never having run."""
+        self.send(INS_RECONNECT_RESULT, values=(0, 0, 0, 1))
+        ends = None
+        if wait is not None and wait.kind == "kou":
+            ends = Answer("kou")
+        elif wait is not None and wait.kind == "claim" and not seen:
+            ends = Answer(OP_PASS)
+        again = wait is not None and ends is None and wait.kind in ("turn", "claim", "discard")
+        if again and wait.kind == "discard":
+            wait.repass = True
+        if self.in_hand:
+            if again:
+                # Once under the old token before the restore: it restarts the client's
+                # countdown of the offer, which would otherwise run out on the restored
+                # table (playing a tile off it) before the offer comes again.
+                self.ask(wait, OP_PASS if wait.repass else None)
+            self.snapshot()
+        self.token = bytes([self.token[0], (self.token[1] + 1) & 0xFF])
+        if again:
+            self.ask(wait, OP_PASS if wait.repass else None)
+        if ends is not None:
+            self.note(f"the client's {wait.kind} offer ends with the reconnect: "
+                      + ("nothing set aside" if wait.kind == "kou" else "a pass"))
+        return ends
+
+    def snapshot(self):
+        """The running hand as the client rebuilds it: the hand restore (the dealer, the
+        first two dice, the wild tile and the face-up tile), then a frame per seat with
+        the discards lying before it (extra), the slots the client lays the table in
+        (value1: every tile of the hands and melds, one for the face-up tile, every
+        discard), the tail count (value3) and the seat's tiles: its melds exposed, the rest
+        concealed, with their codes for the client's own seat only."""
+        d = self.dice
+        self.send(INS_HAND_RESTORE, self.dealer, (d[0], d[1], self.wild or 0, self.indicator))
+        # A snapshot has no word for a tile set aside: from here on the client holds its
+        # kou tiles as concealed ones, and so does the referee.
+        client = self.client
+        client.concealed += client.kou
+        client.kou = []
+        words = {}
+        for bit, seat in self.seats.items():
+            words[bit] = [(EXPOSED, t) for m in seat.melds for t in m.tiles()]
+            words[bit] += [(CONCEALED, self.shown(bit, t)) for t in seat.concealed + seat.kou
+                           if not is_bonus(t)]
+        slots = sum(map(len, words.values())) + 1 + sum(self.rivers.values())
+        # Only a count of 0, 2 or 4 keeps the wall's end off the tiles laid from the head;
+        # of these, the one whose wall comes closest to the tiles left in it.
+        tail = min((0, 2, 4), key=lambda n: abs(RESTORED_WALL_END + 1 + n - slots
+                                                 - self.wall.left))
+        for bit in SEAT_BITS:
+            body = {16: bytes(b for word in words[bit] for b in word)}
+            self.send(INS_TABLE_SNAPSHOT, bit, (0, slots, 0, tail), body,
+                      extra=self.rivers[bit])
+        self.note(f"hand {self.hand_no} restored for the client: {slots} slots, "
+                  f"rivers {dict(self.rivers)}, {self.wall.left} tiles in the wall")
 
     # ------------------------------------------------------------ the hand's end
 

@@ -24,7 +24,7 @@ from frame_codec import describe_frame  # noqa: F401  (the tests reach it from h
 from scenario_player import (Failure, ScenarioError, Server, build_frame,  # noqa: F401
                              check_exact, check_patches, parse_instruction,
                              parse_scenario, uses_control)
-from game_server import GameServer
+from game_server import CUT_MOMENTS, GameServer
 from rules import RulesError, read_rules
 from server_log import Log
 
@@ -114,7 +114,7 @@ def run_game(args):
         log.close()
         return 2
     server = GameServer(listener, log, rules, seed, args.hands, args.pace / 1000.0,
-                        args.countdown, args.control)
+                        args.countdown, args.control, cuts=args.cut or ())
     try:
         status = server.run()
     except KeyboardInterrupt:
@@ -138,7 +138,7 @@ def _at_least(low):
     return number
 
 
-GAME_OPTIONS = ("seed", "hands", "rules", "pace", "countdown")
+GAME_OPTIONS = ("seed", "hands", "rules", "pace", "countdown", "cut")
 
 
 def arguments(argv):
@@ -156,6 +156,9 @@ def arguments(argv):
                     help="game: pause before each move of a computer seat (default 800)")
     ap.add_argument("--countdown", type=_at_least(1), metavar="S",
                     help="game: seconds of every offer to the client (default 15)")
+    ap.add_argument("--cut", action="append", choices=CUT_MOMENTS, metavar="MOMENT",
+                    help="game: drop the client's link the first time the game comes to "
+                         f"this moment (one of {', '.join(CUT_MOMENTS)}; repeatable)")
     ap.add_argument("--port", type=int, default=0, help="loopback port; 0 picks a free one")
     ap.add_argument("--port-file", help="write the port number to this file once listening")
     ap.add_argument("--log", help="frame log file (default: standard error)")

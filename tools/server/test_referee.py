@@ -14,15 +14,16 @@ import referee as rf  # noqa: E402
 import scoring  # noqa: E402
 from frame_codec import (CLAIM_MARK, CMD_ACTION, CMD_DISCARD, CMD_KOU, CMD_READY,  # noqa: E402
                          DISCARD_MARK, INS_ACTION_OFFER, INS_BUPAI, INS_DISCARD, INS_DRAW,
-                         INS_HAND_END, INS_LOGIN_RESULT, INS_OPERATION, INS_PLAYER_DETAIL,
-                         INS_PLAYER_LEFT, INS_PLAYER_NAME, INS_PLAYER_READY,
-                         INS_REVEAL_HANDS, INS_SEAT_RESULT, INS_TABLE_STATE, KOU_MARK,
+                         INS_HAND_END, INS_HAND_RESTORE, INS_LOGIN_RESULT, INS_OPERATION,
+                         INS_PLAYER_DETAIL, INS_PLAYER_LEFT, INS_PLAYER_NAME,
+                         INS_PLAYER_READY, INS_RECONNECT_RESULT, INS_REVEAL_HANDS,
+                         INS_SEAT_RESULT, INS_TABLE_SNAPSHOT, INS_TABLE_STATE, KOU_MARK,
                          OP_ANGANG, OP_BUGANG, OP_CHI, OP_GANG, OP_HU, OP_PASS, OP_PENG,
                          instruction_of, make_frame, value_of)
 from referee import TIMED_OUT, Await, Refused, Referee  # noqa: E402
 from rules import WALL_POSITIONS, Rules, RulesError, parse_rules  # noqa: E402
 from scoring import Meld  # noqa: E402
-from tiles import is_bonus, next_seat, tile_code  # noqa: E402
+from tiles import SEAT_BITS, is_bonus, next_seat, tile_code  # noqa: E402
 
 ALL_ON = Rules(kou=True, wild=True, flowers=True)
 
@@ -522,6 +523,153 @@ class RefusedFrames(Seated):
             for m in ref.client.melds:
                 after.update(m.tiles())
             self.assertEqual(+after, +before, (wait.kind, answer))
+
+
+def snapshot_words(frame):
+    """The (kind, code) words of a snapshot frame."""
+    return [(frame[16 + 2 * i], frame[17 + 2 * i]) for i in range(24) if frame[16 + 2 * i]]
+
+
+class Reconnects(Seated):
+    def lay_table(self):
+        """A hand under way: melds, a kou row, rivers; the slots a snapshot of it takes."""
+        ref = self.ref
+        ref.in_hand = True
+        ref.dealer, ref.dice = self.right, (3, 4, 2, 5)
+        ref.wild, ref.indicator = tile_code("6条"), tile_code("5条")
+        self.hold(self.me, "1万 2万 3万 5筒 6筒 7筒 8条 8条", kou="中 北",
+                  melds=[Meld("pong", tile_code("9筒"), tile_code("9筒"))])
+        self.hold(self.right, "1条 2条 3条 4条 5条 6条",
+                  melds=[Meld("chow", tile_code("3万"), tile_code("4万")),
+                         Meld("concealed-kong", tile_code("东"))])
+        self.hold(self.opposite, "1筒 2筒 3筒 4筒 5筒 6筒 7筒 8筒 9筒 1条 2条 3条", kou="西")
+        self.hold(self.left, "7万 7万 7万 8万 8万 8万 9万 9万 9万 白 白 白 发 发")
+        ref.rivers = Counter({self.left: 3, self.opposite: 2, self.right: 1})
+        return 13 + 13 + 13 + 14 + 1 + 6
+
+    def test_the_snapshot_lays_the_table_as_it_stands(self):
+        ref = self.ref
+        slots = self.lay_table()
+        ref.wall = rf.Wall(range(142 - slots))
+        ref.snapshot()
+        restore, *seats = [f for f, _ in ref.outbox if f is not None]
+        self.assertEqual((instruction_of(restore), restore[6]), (INS_HAND_RESTORE, self.right))
+        self.assertEqual([value_of(restore, i) for i in range(4)],
+                         [3, 4, tile_code("6条"), tile_code("5条")])
+        self.assertEqual([(instruction_of(f), f[6]) for f in seats],
+                         [(INS_TABLE_SNAPSHOT, bit) for bit in SEAT_BITS])
+        frames = {f[6]: f for f in seats}
+        # Exposed the melds, concealed the rest: the own codes (its kou tiles among them,
+        # as the referee now holds them too), the others' hidden.
+        want = {
+            self.me: [(0x20, tile_code("9筒"))] * 3
+            + [(0x10, t) for t in tiles("1万 2万 3万 5筒 6筒 7筒 8条 8条 中 北")],
+            self.right: [(0x20, t) for t in tiles("3万 4万 5万 东 东 东 东")] + [(0x10, 0)] * 6,
+            self.opposite: [(0x10, 0)] * 13,
+            self.left: [(0x10, 0)] * 14,
+        }
+        for bit, words in want.items():
+            with self.subTest(seat=bit):
+                frame = frames[bit]
+                self.assertEqual(snapshot_words(frame), words)
+                self.assertEqual((frame[7], value_of(frame, 1), value_of(frame, 3)),
+                                 (ref.rivers[bit], slots, 0))
+        self.assertEqual((ref.client.concealed[-2:], ref.client.kou), (tiles("中 北"), []))
+
+    def test_the_tail_count_keeps_the_wall_s_end_off_the_laid_tiles(self):
+        # The client's wall runs from the laid tiles to 142 slots after the head and an
+        # even tail count more; 0, 2 or 4, the one nearest the tiles left.
+        for extra, tail in ((0, 0), (1, 0), (2, 2), (3, 2), (4, 4), (40, 4), (-20, 0)):
+            with self.subTest(extra=extra):
+                self.setUp()
+                slots = self.lay_table()
+                self.ref.wall = rf.Wall(range(142 - slots + extra))
+                self.ref.snapshot()
+                self.assertEqual({value_of(f, 3) for f, _ in self.ref.outbox[1:] if f}, {tail})
+
+    def test_a_reconnect_asks_again_what_the_wait_asked(self):
+        five = tile_code("5万")
+        restored = [INS_HAND_RESTORE] + [INS_TABLE_SNAPSHOT] * 4
+        cases = [
+            # (the wait, seen: the client had the discard; the instructions sent, the masks
+            # of the offers among them, the answer the wait ends with)
+            (Await("turn", 4, OP_PASS | OP_HU), True,
+             [INS_RECONNECT_RESULT, INS_ACTION_OFFER] + restored + [INS_ACTION_OFFER],
+             OP_PASS | OP_HU, None),
+            (Await("claim", 4, OP_PASS | OP_PENG, five), True,
+             [INS_RECONNECT_RESULT, INS_ACTION_OFFER] + restored + [INS_ACTION_OFFER],
+             OP_PASS | OP_PENG, None),
+            (Await("discard", 2), True,
+             [INS_RECONNECT_RESULT, INS_ACTION_OFFER] + restored + [INS_ACTION_OFFER],
+             OP_PASS, None),
+            (Await("claim", 4, OP_PASS | OP_PENG, five), False,
+             [INS_RECONNECT_RESULT] + restored, None, OP_PASS),
+            (Await("kou", 8, tile=2, dealt=tuple(tiles("东 东 3万 5筒"))), True,
+             [INS_RECONNECT_RESULT] + restored, None, "kou"),
+            (None, True, [INS_RECONNECT_RESULT] + restored, None, None),
+            (Await("ready", 15), True, [INS_RECONNECT_RESULT], None, None),
+        ]
+        for wait, seen, instrs, mask, ends in cases:
+            with self.subTest(wait=wait and wait.kind, seen=seen):
+                self.setUp()
+                ref = self.ref
+                self.lay_table()
+                ref.in_hand = wait is None or wait.kind != "ready"
+                old = ref.token
+                answer = ref.reconnect(wait, seen)
+                frames = [f for f, _ in ref.outbox if f is not None]
+                self.assertEqual([instruction_of(f) for f in frames], instrs)
+                self.assertEqual(frames[0][15], 1)
+                offers = [f for f in frames if instruction_of(f) == INS_ACTION_OFFER]
+                self.assertEqual({value_of(f, 0) for f in offers}, {mask} if mask else set())
+                # The offer made again after the snapshot is the one frame under a new token.
+                self.assertNotEqual(ref.token, old)
+                self.assertEqual([bytes(f[260:262]) == ref.token for f in frames],
+                                 [False] * (len(frames) - 1) + [bool(offers)])
+                self.assertEqual(answer and answer.op, ends)
+
+    def test_games_with_a_reconnect_at_every_wait_play_to_their_end(self):
+        """At every wait the client drops and comes back. Each snapshot accounts for every
+        tile out of the wall, gives the client its own tiles, and the game goes on with the
+        client's answers under the new token (a discard asked again after its pass)."""
+        for rules in (Rules(), ALL_ON):
+            for client in (TestClient(), TestClient(claims=True)):
+                with self.subTest(rules=rules, claims=client.claims):
+                    ref = Referee(b"tester", rules, 5, hands=2)
+                    game, answer = ref.game(), None
+                    while True:
+                        try:
+                            item = game.send(answer)
+                        except StopIteration:
+                            break
+                        ref.outbox.clear()
+                        answer = None
+                        if not isinstance(item, Await):
+                            continue
+                        answer = ref.reconnect(item)
+                        frames = [f for f, _ in ref.outbox if f is not None]
+                        ref.outbox.clear()
+                        if ref.in_hand:
+                            self.check_snapshot(ref, frames)
+                        if answer is not None:
+                            continue
+                        if item.repass:
+                            self.assertIsNone(ref.judge(item, client.action(ref, OP_PASS)))
+                        answer = ref.judge(item, client.answer(ref, item))
+                    self.assertEqual(ref.hands_done, 2)
+
+    def check_snapshot(self, ref, frames):
+        seats = {f[6]: f for f in frames if instruction_of(f) == INS_TABLE_SNAPSHOT}
+        slots = value_of(seats[1], 1)
+        # Bonus tiles have no word: neither those laid out nor those the deal left in a
+        # hand or a kou row.
+        bonus = sum(len(s.flowers) + sum(map(is_bonus, s.concealed + s.kou))
+                    for s in ref.seats.values())
+        out = len(ref.wall.tiles) - ref.wall.left - (1 if ref.rules.wild else 0)
+        self.assertEqual(slots - 1 + bonus, out)
+        self.assertEqual(sum(f[7] for f in seats.values()), len(ref.river))
+        own = [code for kind, code in snapshot_words(seats[ref.client_bit]) if kind == 0x10]
+        self.assertEqual(own, [t for t in ref.client.concealed if not is_bonus(t)])
 
 
 class HandEnds(unittest.TestCase):
