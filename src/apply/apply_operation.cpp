@@ -8,6 +8,7 @@
 
 #include "apply/operation_arms.h"
 #include "platform/failure.h"
+#include "play/claim_requests.h"
 #include "play/own_melds.h"
 #include "services/codes.h"
 #include "services/hall_window.h"
@@ -279,6 +280,10 @@ void ApplyOperation(Integer op, Byte seat, Tiles& tiles, Integer& split) {
   if (rel > 0) ShowAction(op, rel);
 
   try {
+    // Mended: an own claim granted after a snapshot found none of the entries its request
+    // had written and ended the program at the first partner's missing picture; they are
+    // written again from the table as it stands.
+    if (rel == 0) PrepareOwnClaim(op, tiles, split);
     switch (op) {
       case OP_CHI:
       case OP_PENG:
