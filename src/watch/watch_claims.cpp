@@ -115,13 +115,22 @@ void ShowClaimBubble(Integer op, Integer rel, Integer laidOut) {
     bubble.SetTop(280 * sy);
     bubble.SetLeft((rel == 1 ? 8 : 936) * sx);
   }
+  // The word first: its width decides where the bubble stands.
+  LoadGifResource(GifId(g_wordGif(word->gif)), "GIF", f.Words);
   f.Words.SetTop(bubble.Top() + 0.24 * bubble.Height());
   f.Words.SetLeft(bubble.Left() + 0.17 * bubble.Width());
+  // Mended: beside the right seat the wider words ran past the canvas's right edge and were
+  // cut; the bubble and its word move left together by what would pass.
+  const double canvasW = f.Pic1.Width() / plat::kTwipsPerPixel;
+  const double past = f.Words.Left() + f.Words.Width() - canvasW;
+  if (past > 0) {
+    bubble.SetLeft(bubble.Left() - past);
+    f.Words.SetLeft(f.Words.Left() - past);
+  }
   bubble.SetVisible(true);
   f.Words.SetVisible(true);
   bubble.ZOrder(0);
   f.Words.ZOrder(0);
-  LoadGifResource(GifId(g_wordGif(word->gif)), "GIF", f.Words);
   if (g_bSound != 0) {
     const std::string file = VoiceFile(Detail(rel), word->voice);
     if (!file.empty()) PlayWave(file, false);
