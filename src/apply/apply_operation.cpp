@@ -8,6 +8,7 @@
 
 #include "apply/operation_arms.h"
 #include "platform/failure.h"
+#include "play/action_bubble.h"
 #include "play/claim_requests.h"
 #include "play/own_melds.h"
 #include "services/codes.h"
@@ -138,6 +139,8 @@ void ShowAction(Integer op, Integer rel) {
   SkipOnFailure([&] {
     if (action) LoadGifResource(GifId(g_wordGif(action->word)), "GIF", f.Words);
   });
+  // The word's width is known once it is loaded.
+  if (op > OP_PASS) SkipOnFailure([&] { KeepClaimWordInCanvas(f.Speak(rel - 1)); });
   SkipOnFailure([&] {
     if (g_bSound != 0 && action) voice = VoiceFile(Detail(rel), action->voice);
   });

@@ -8,6 +8,7 @@
 
 #include "platform/bounded.h"
 #include "platform/failure.h"
+#include "play/action_bubble.h"
 #include "results/result_forms.h"
 #include "services/codes.h"
 #include "services/hall_window.h"
@@ -119,14 +120,7 @@ void ShowClaimBubble(Integer op, Integer rel, Integer laidOut) {
   LoadGifResource(GifId(g_wordGif(word->gif)), "GIF", f.Words);
   f.Words.SetTop(bubble.Top() + 0.24 * bubble.Height());
   f.Words.SetLeft(bubble.Left() + 0.17 * bubble.Width());
-  // Mended: beside the right seat the wider words ran past the canvas's right edge and were
-  // cut; the bubble and its word move left together by what would pass.
-  const double canvasW = f.Pic1.Width() / plat::kTwipsPerPixel;
-  const double past = f.Words.Left() + f.Words.Width() - canvasW;
-  if (past > 0) {
-    bubble.SetLeft(bubble.Left() - past);
-    f.Words.SetLeft(f.Words.Left() - past);
-  }
+  KeepClaimWordInCanvas(bubble);
   bubble.SetVisible(true);
   f.Words.SetVisible(true);
   bubble.ZOrder(0);
