@@ -8,6 +8,8 @@
 
 #include "apply/operation_arms.h"
 #include "platform/failure.h"
+#include "play/action_bubble.h"
+#include "play/claim_requests.h"
 #include "play/own_melds.h"
 #include "services/codes.h"
 #include "services/hall_window.h"
@@ -137,6 +139,8 @@ void ShowAction(Integer op, Integer rel) {
   SkipOnFailure([&] {
     if (action) LoadGifResource(GifId(g_wordGif(action->word)), "GIF", f.Words);
   });
+  // The word's width is known once it is loaded.
+  if (op > OP_PASS) SkipOnFailure([&] { KeepClaimWordInCanvas(f.Speak(rel - 1)); });
   SkipOnFailure([&] {
     if (g_bSound != 0 && action) voice = VoiceFile(Detail(rel), action->voice);
   });
@@ -279,6 +283,10 @@ void ApplyOperation(Integer op, Byte seat, Tiles& tiles, Integer& split) {
   if (rel > 0) ShowAction(op, rel);
 
   try {
+    // Mended: an own claim granted after a snapshot found none of the entries its request
+    // had written and ended the program at the first partner's missing picture; they are
+    // written again from the table as it stands.
+    if (rel == 0) PrepareOwnClaim(op, tiles, split);
     switch (op) {
       case OP_CHI:
       case OP_PENG:

@@ -15,6 +15,7 @@
 #include "services/helpers.h"
 #include "state/link_state.h"
 #include "state/main_form.h"
+#include "state/props_state.h"
 #include "state/table_state.h"
 #include "table/seat_change.h"
 #include "table/table_canvas.h"
@@ -141,6 +142,10 @@ void ResetTable() {
   f.Imgwealth.SetVisible(false);
   for (int k = 0; k <= 3; ++k)
     g_wealth(k) = 0;
+  // Mended: a result still awaited from the plug-in was shown and booked at the next table
+  // the hall seated the player at; it goes with the table it belongs to.
+  g_bScorePending = 0;
+  g_bPropScore = 0;
   if (Prop_GameDllState > 0) ExitGameDll(0);
 }
 

@@ -46,3 +46,14 @@ void ShowSpeak(Integer seat, const std::string& gifId) {
     f.Words.SetVisible(false);
   }
 }
+
+void KeepClaimWordInCanvas(plat::Image& bubble) {
+  MainFormT& f = MainForm();
+  // Mended: beside the right seat the wider words ran past the canvas's right edge and were
+  // cut.
+  const double canvasWidth = f.Pic1.Width() / plat::kTwipsPerPixel;
+  const double past = f.Words.Left() + f.Words.Width() - canvasWidth;
+  if (past <= 0) return;
+  bubble.SetLeft(bubble.Left() - past);
+  f.Words.SetLeft(f.Words.Left() - past);
+}

@@ -1,8 +1,10 @@
-// The action bubble beside another seat: the set-aside, wind and bonus-tile words.
+// The action bubble beside another seat: the set-aside, wind and bonus-tile words; and the
+// claim word kept inside the table.
 #pragma once
 
 #include <string>
 
+#include "platform/controls.h"
 #include "state/types.h"
 
 // Shows the GIF resource gifId (a picture table entry, as text) in the bubble of relative
@@ -10,3 +12,7 @@
 // bubble shows at a time: the other seats' bubbles of both kinds and the claim word go.
 // Any other seat is a run-time failure of the caller.
 void ShowSpeak(Integer seat, const std::string& gifId);
+
+// The claim word (Words) stands over bubble; when it would pass the canvas's right edge,
+// the bubble and the word move left together by what passes, and nothing moves otherwise.
+void KeepClaimWordInCanvas(plat::Image& bubble);

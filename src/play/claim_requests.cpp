@@ -1,6 +1,9 @@
 // The action requests that answer a claim offer or declare a kong or a win.
 #include "play/claim_requests.h"
 
+#include <algorithm>
+#include <utility>
+
 #include "net/send_frame.h"
 #include "play/hand_records.h"
 #include "services/codes.h"
@@ -45,6 +48,94 @@ bool IsInKou(Integer pai) {
   return false;
 }
 
+namespace {
+
+// The pong's entries from the next meld slot on: need partners from the concealed row, then
+// the claimed tile pai with the current tile's picture.
+void WritePengEntries(Byte pai, Integer need) {
+  HandInfo& own = custom(0);
+  const Integer pos = need > 0 ? FindPai(pai) : 0;
+  CopyRowIntoMeld(pos, need, TYP_PENG);
+  own.mj(own.meldEnd - 2 + need) = PaiInfo{TYP_PENG, pai, g_curPaiImage};
+}
+
+// The kong of the current discard's entries from the concealed row, kouGangNum being set.
+void WriteGangEntries(Integer slot) {
+  HandInfo& own = custom(0);
+  if (g_kouRule > 0 && slot == kThreeKouKong) {
+    own.mj(own.meldEnd).pai = g_curPai;
+    own.mj(own.meldEnd).typ = TYP_GANG;
+  } else if (kouGangNum < 3) {
+    CopyRowIntoMeld(slot, static_cast<Integer>(3 - kouGangNum), TYP_GANG);
+  }
+}
+
+bool HasTilePicture(Integer image) {
+  return image >= 0 && image <= 145;
+}
+
+// True when the count entries from the next meld slot on are of kind typ with a picture:
+// what the request wrote is still there.
+bool MeldEntriesWritten(Integer count, Integer typ) {
+  const HandInfo& own = custom(0);
+  for (Integer k = 0; k < count; ++k) {
+    const PaiInfo& entry = own.mj(own.meldEnd - 2 + k);
+    if (entry.typ != typ || !HasTilePicture(entry.image)) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+void PrepareOwnClaim(Integer op, const plat::Bounded<Integer, 0, 2>& tiles, Integer split) {
+  HandInfo& own = custom(0);
+  const Integer m = own.meldEnd;
+  const auto code = static_cast<Byte>(tiles(0) & 0xFF);
+  switch (op) {
+    case OP_PENG: {
+      const Integer need = std::clamp<Integer>(split, 0, 2);
+      if (!MeldEntriesWritten(static_cast<Integer>(need + 1), TYP_PENG))
+        WritePengEntries(code, need);
+      break;
+    }
+    case OP_CHI: {
+      // A chow with a partner from the kou row is prepared by every chow's announcement.
+      if (split != 2 || MeldEntriesWritten(3, TYP_CHI)) break;
+      // The row closes up behind the partners from the first slot to the second.
+      g_chiList(0) = FindPai(tiles(0));
+      g_chiList(1) = FindPai(tiles(1));
+      if (g_chiList(0) > g_chiList(1)) std::swap(g_chiList(0), g_chiList(1));
+      for (Integer k = 0; k <= 1; ++k) {
+        own.mj(m - 2 + k) = own.mj(g_chiList(k));
+        own.mj(m - 2 + k).typ = TYP_CHI;
+      }
+      own.mj(m) = PaiInfo{TYP_CHI, static_cast<Integer>(tiles(2) & 0xFF), g_curPaiImage};
+      break;
+    }
+    case OP_GANG: {
+      // Three kou copies or more take no entry from the row.
+      if (kouGangNum >= 3 ||
+          (kouGangNum >= 0 && MeldEntriesWritten(static_cast<Integer>(3 - kouGangNum), TYP_GANG)))
+        break;
+      // The server counts the kou copies in the kong as the request counted them.
+      kouGangNum = std::clamp<Integer>(split, 0, 3);
+      g_gangList(0) = kouGangNum == 3 ? kThreeKouKong : FindPai(code);
+      WriteGangEntries(g_gangList(0));
+      break;
+    }
+    case OP_ANGANG: {
+      // Under the kou rule the concealed kong finds its tiles in the row by their code.
+      if (g_kouRule > 0 || MeldEntriesWritten(3, TYP_ANGANG)) break;
+      kouGangNum = 0;
+      g_gangList(0) = FindPai(code);
+      CopyRowIntoMeld(g_gangList(0), 3, TYP_ANGANG);
+      break;
+    }
+    default:
+      break;
+  }
+}
+
 void SendActionRequest(Integer op, Integer v1, Integer v2, Integer v3) {
   InstrRecord rec;
   rec.cmd = CMD_ACTION;
@@ -59,16 +150,12 @@ void SendActionRequest(Integer op, Integer v1, Integer v2, Integer v3) {
 }
 
 void Send_PengPai(Byte pai) {
-  HandInfo& own = custom(0);
   Integer need = 2;
   if (g_kouRule > 0) {
     for (Integer i = 0; i <= kLastKouEntry && need > 0; ++i)
       if (g_kouPai(0, i) == pai && g_kouFree(i)) --need;
   }
-  const Integer pos = need > 0 ? FindPai(pai) : 0;
-  const Integer m = own.meldEnd;
-  CopyRowIntoMeld(pos, need, TYP_PENG);
-  own.mj(m - 2 + need) = PaiInfo{TYP_PENG, pai, g_curPaiImage};
+  WritePengEntries(pai, need);
   const Integer v = WireMeldTile(pai);
   g_meldSplit = static_cast<Byte>(need);
   SendActionRequest(OP_PENG, v, v, v);
@@ -76,17 +163,9 @@ void Send_PengPai(Byte pai) {
 }
 
 void Send_GangPai_1(Integer slot) {
-  HandInfo& own = custom(0);
-  const Integer m = own.meldEnd;
   kouGangNum = 0;
-  if (g_kouRule > 0 && slot == kThreeKouKong) {
-    kouGangNum = 3;
-    own.mj(m).pai = g_curPai;
-    own.mj(m).typ = TYP_GANG;
-  } else {
-    if (g_kouRule > 0) kouGangNum = KouCopies(g_curPai);
-    if (kouGangNum < 3) CopyRowIntoMeld(slot, static_cast<Integer>(3 - kouGangNum), TYP_GANG);
-  }
+  if (g_kouRule > 0) kouGangNum = slot == kThreeKouKong ? 3 : KouCopies(g_curPai);
+  WriteGangEntries(slot);
   const Integer v = WireMeldTile(g_curPai);
   g_meldSplit = static_cast<Byte>(kouGangNum);
   SendActionRequest(OP_GANG, v, v, v);

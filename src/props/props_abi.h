@@ -89,9 +89,11 @@ typedef struct {
                      uint64_t window, tarmj_text name, int32_t scaleMode, int32_t initArg);
   /* True: chests are offered, and *chests holds their data. */
   int32_t (*GetBaoInfo)(tarmj_props* self, tarmj_props_chests* chests);
-  /* A player's details. False: the client closes the plug-in. */
+  /* A player's details: seat is the relative seat (0 the own), hasCredit is true when the
+   * player's credit is not 0, whichever seat he sits at. False: the client closes the
+   * plug-in. */
   int32_t (*SetUserinfo)(tarmj_props* self, tarmj_text* userName, tarmj_text seatName,
-                         int32_t seatBits, int32_t seat, int32_t ownSeat, int32_t* sex,
+                         int32_t seatBits, int32_t seat, int32_t hasCredit, int32_t* sex,
                          tarmj_text nameTag, tarmj_text face);
   void (*ClearUser)(tarmj_props* self, int32_t seat);
   /* kind 1: *flag is the sound switch; 2: a seat (*seat) taken or emptied; 3: the link up or

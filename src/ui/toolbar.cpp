@@ -102,19 +102,26 @@ void NextHand() {
   SkipOnFailure([&] {
     LoadGifResource(GifId(g_anNiuGif(kNextHandArmedGif)), "GIF", f.AnNiu(kNextHandButton));
   });
-  f.OK(0).SetVisible(true);
-  f.OK(0).ZOrder(0);
+  // Mended: a watcher's press declared ready with the watched player's seat and showed the
+  // ready mark at that seat; a watcher is no player, and declares nothing.
+  const bool player = g_bWatch == 0;
+  if (player) {
+    f.OK(0).SetVisible(true);
+    f.OK(0).ZOrder(0);
+  }
   g_bReadyCount = false;
   f.Time_Img.SetVisible(false);
   f.Number.SetVisible(false);
   g_anNiuDown(kNextHandButton) = true;
   // Once a hand: by this button or by the ready countdown, whichever comes first.
   if (g_bDeskInit == 0) ResetForGame();
-  InstrRecord ready;
-  ready.cmd = CMD_READY;
-  ready.seat = custom(0).seat;
-  ready.value(3) = 1;
-  SendInstruction(ready);
+  if (player) {
+    InstrRecord ready;
+    ready.cmd = CMD_READY;
+    ready.seat = custom(0).seat;
+    ready.value(3) = 1;
+    SendInstruction(ready);
+  }
   if (g_bShuffle != 0 && g_bShuffleAllowed != 0) StartSeatChangeDisplay();
 }
 

@@ -8,6 +8,7 @@
 
 #include "platform/bounded.h"
 #include "platform/failure.h"
+#include "play/action_bubble.h"
 #include "results/result_forms.h"
 #include "services/codes.h"
 #include "services/hall_window.h"
@@ -115,13 +116,15 @@ void ShowClaimBubble(Integer op, Integer rel, Integer laidOut) {
     bubble.SetTop(280 * sy);
     bubble.SetLeft((rel == 1 ? 8 : 936) * sx);
   }
+  // The word first: its width decides where the bubble stands.
+  LoadGifResource(GifId(g_wordGif(word->gif)), "GIF", f.Words);
   f.Words.SetTop(bubble.Top() + 0.24 * bubble.Height());
   f.Words.SetLeft(bubble.Left() + 0.17 * bubble.Width());
+  KeepClaimWordInCanvas(bubble);
   bubble.SetVisible(true);
   f.Words.SetVisible(true);
   bubble.ZOrder(0);
   f.Words.ZOrder(0);
-  LoadGifResource(GifId(g_wordGif(word->gif)), "GIF", f.Words);
   if (g_bSound != 0) {
     const std::string file = VoiceFile(Detail(rel), word->voice);
     if (!file.empty()) PlayWave(file, false);

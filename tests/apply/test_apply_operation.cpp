@@ -374,6 +374,32 @@ TEST_F(Operations, TheBubbleAndItsWordStandBesideTheActingSeat) {
   }
 }
 
+// Beside the right seat, by the canvas's right edge: a word that would pass the edge takes
+// the bubble left with it by what passes, at both scales; a word that fits moves nothing.
+TEST_F(Operations, TheRightSeatsWordStaysInsideTheCanvas) {
+  MainFormT& f = MainForm();
+  for (float scale : {1.0f, 0.78125f}) {
+    const double canvas = scale == 1.0f ? 1024 : 800;
+    g_scaleX = g_scaleY = scale;
+    f.Pic1.SetWidth(canvas * plat::kTwipsPerPixel);
+    f.Speak(2).SetWidth(kBubbleWidth * scale);
+    for (Integer op : {OP_CHI, OP_PENG, OP_GANG, OP_ANGANG, OP_BUGANG, OP_HU}) {
+      SCOPED_TRACE(testing::Message() << canvas << " op " << op);
+      Deal();
+      g_huSeat = 0;  // no win arm: only the bubble is looked at
+      Apply(op, kRightSeat, 0x25, 0x25, 0x25, 0);
+      const plat::Image& bubble = f.Speak(2);
+      const double placed = 936 * scale;
+      EXPECT_LE(f.Words.Left() + f.Words.Width(), canvas);
+      EXPECT_DOUBLE_EQ(f.Words.Left() - bubble.Left(), 0.17 * bubble.Width());
+      if (f.Words.Left() + f.Words.Width() < canvas)
+        EXPECT_DOUBLE_EQ(bubble.Left(), placed) << "a word that fits moves nothing";
+      else
+        EXPECT_LT(bubble.Left(), placed);
+    }
+  }
+}
+
 TEST_F(Operations, APassShowsNoBubbleButHidesTheOthersAndRestartsTheTimer) {
   MainFormT& f = MainForm();
   f.Speak(0).SetVisible(true);

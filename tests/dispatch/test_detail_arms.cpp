@@ -3,7 +3,9 @@
 // watching mode's collection.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <sstream>
 #include <string>
 
 #include "services/pictures.h"
@@ -242,6 +244,42 @@ TEST_F(DetailArm, PlayersWithCoinsAreHandedToThePlugIn) {
   EXPECT_EQ(props.calls,
             (std::vector<std::string>{"SetUserinfo Ann ann 4 1 0 0 T w3", "rec_state 2 -1 1"}));
   EXPECT_EQ(Prop_GameDllState, -1);
+}
+
+// SetUserinfo's fifth argument tells whether the player's credit is not 0, for the own seat
+// as for the others; it says nothing of whose seat it is.
+TEST_F(DetailArm, SetUserinfoIsToldWhetherThePlayersCreditIsNotZero) {
+  struct Case {
+    bool own;
+    std::uint64_t credit;
+    const char* flag;  // as the recording component writes a truth value
+  };
+  const Case cases[] = {{true, 0, "0"}, {true, 7, "-1"}, {false, 3, "-1"}, {false, 0, "0"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.own ? "own seat" : "another seat") + " with credit " +
+                 std::to_string(c.credit));
+    RecordingPropsComponent& props = InstallRecordingProps(1);
+    g_dispatchMark = 0;
+    if (c.own) {
+      custom(0).seat = 4;
+      custom(0).name = "me";
+      Detail(0).username = "Me";
+      Detail(0).ucoin = 100;  // the own record as an earlier frame decoded it
+      Detail(0).credit = static_cast<Double>(c.credit);
+      Dispatch(Record(4, "me"));
+    } else {
+      Dispatch(Record(0, Someone("ann").Credit(c.credit)));
+    }
+    const auto line =
+        std::find_if(props.calls.begin(), props.calls.end(),
+                     [](const std::string& l) { return l.starts_with("SetUserinfo "); });
+    ASSERT_NE(line, props.calls.end());
+    std::istringstream call(*line);
+    std::string method, user, seatName, seatBit, seat, flag;
+    call >> method >> user >> seatName >> seatBit >> seat >> flag;
+    EXPECT_EQ(seat, c.own ? "0" : "1");
+    EXPECT_EQ(flag, c.flag);
+  }
 }
 
 TEST_F(DetailArm, WithoutThePlugInTheAvatarStaysShown) {

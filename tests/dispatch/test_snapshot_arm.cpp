@@ -4,6 +4,7 @@
 // the claims look for them, and a second snapshot after a reconnect in the same run.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <initializer_list>
 #include <set>
 #include <string>
@@ -12,6 +13,9 @@
 
 #include "apply/apply_operation.h"
 #include "platform/failure.h"
+#include "play/chow_search.h"
+#include "play/claim_requests.h"
+#include "play/hand_records.h"
 #include "services/codes.h"
 #include "services/wall.h"
 #include "state/link_state.h"
@@ -571,6 +575,114 @@ TEST_F(Snapshot, AClaimTakesTheLastTileLaidOutOfItsRiver) {
   EXPECT_EQ(custom(1).mj(4).image, last) << "the pong's third tile is the river tile";
   EXPECT_FALSE(Pic(last).Left() == g_riverSaveX && Pic(last).Top() == g_riverSaveY)
       << "it left its river slot for the meld";
+}
+
+// ---- the own claims after a snapshot
+
+// An own claim of the last tile the snapshot laid, granted after the snapshot: by a client
+// that joined the hand and never sent the request, and by one whose request went out
+// before the link dropped and the hand was restored. The meld takes the partners from the
+// row by their codes and the river tile as the claimed one; the rest of the row stays.
+TEST_F(Snapshot, AnOwnClaimGrantedAfterTheSnapshotTakesItsTilesFromTheTable) {
+  struct Case {
+    const char* name;
+    Integer op;
+    std::vector<Integer> partners;  // the codes the meld takes from the row
+    Integer claimed;
+    int byte17;
+  };
+  const Case cases[] = {{"pong", OP_PENG, {0x42, 0x42}, 0x42, 2},
+                        {"chow", OP_CHI, {0x43, 0x44}, 0x45, 0},
+                        {"kong", OP_GANG, {0x25, 0x25, 0x25}, 0x25, 0},
+                        {"win", OP_HU, {}, 0x42, 0}};
+  const std::vector<int> own = {0x42, 0x42, 0x43, 0x44, 0x25, 0x25, 0x25,
+                                0x86, 0x11, 0x12, 0x13, 0x84, 0x85};
+  auto snapshot = [&own] {
+    Restore();
+    for (int rel = 0; rel <= 3; ++rel) {
+      Frame f = Snap(kSeatBits[rel], {}, {0x11, 0x12, 0x13, 0x14}, 60, 0, rel == 3 ? 0 : 2);
+      if (rel == 0) {
+        f = Snap(kOwnSeat, {}, {}, 60, 0, 2);
+        for (std::size_t k = 0; k < own.size(); ++k)
+          f.At(kBodyOffset + 2 * static_cast<int>(k), 0x10)
+              .At(kBodyOffset + 2 * static_cast<int>(k) + 1, own[k]);
+      }
+      Dispatch(f);
+    }
+  };
+  // The picture of each own concealed tile, by slot.
+  auto rowImages = [] {
+    std::vector<std::pair<Integer, Integer>> out;
+    const HandInfo& hand = custom(0);
+    for (Integer j = hand.handStart; j < hand.handStart + hand.sum; ++j)
+      out.emplace_back(hand.mj(j).pai, hand.mj(j).image);
+    return out;
+  };
+  for (const Case& c : cases) {
+    for (bool requested : {false, true}) {
+      SCOPED_TRACE(std::string(c.name) + (requested ? " after a restore" : " joining"));
+      snapshot();
+      if (requested) {
+        // The request of the table before the link dropped.
+        g_curPai = c.claimed;
+        HandInfo& hand = custom(0);
+        if (c.op == OP_PENG) Send_PengPai(static_cast<Byte>(c.claimed));
+        if (c.op == OP_GANG) Send_GangPai_1(FindPai(c.claimed));
+        if (c.op == OP_CHI) {
+          custom(4) = hand;
+          Send_ChiPai(FindPai(0x43), FindPai(0x44));
+        }
+        if (c.op == OP_HU) Send_Hu();
+        snapshot();
+      }
+      const Integer river = g_curPaiImage;
+      const double riverLeft = Pic(river).Left();
+      const auto before = rowImages();
+      const Integer meldEnd = custom(0).meldEnd;
+
+      Frame grant = Frame(7).Seat(kOwnSeat).Value(0, c.op).At(17, c.byte17);
+      for (int k = 1; k <= 3; ++k) {
+        const std::size_t i = static_cast<std::size_t>(k - 1);
+        grant.Value(k, c.op == OP_CHI && k == 3 ? c.claimed
+                       : i < c.partners.size()  ? c.partners[i]
+                                                : c.claimed);
+      }
+      Dispatch(grant);
+
+      ASSERT_FALSE(P().ended);
+      const HandInfo& hand = custom(0);
+      // The row keeps every other tile with its picture, in order.
+      auto rest = before;
+      std::vector<Integer> taken;
+      for (Integer code : c.partners) {
+        const auto it = std::find_if(rest.begin(), rest.end(),
+                                     [code](const auto& t) { return t.first == code; });
+        ASSERT_NE(it, rest.end());
+        taken.push_back(it->second);
+        rest.erase(it);
+      }
+      EXPECT_EQ(rowImages(), rest);
+      if (c.op == OP_HU) {
+        EXPECT_EQ(g_huSeat, 0);
+        EXPECT_NE(Pic(river).Left(), riverLeft) << "the discard stands after the own row";
+        continue;
+      }
+      // The meld: the partners' pictures, then the river tile (a kong's lies on top), each
+      // face up.
+      std::vector<Integer> meld;
+      for (Integer j = meldEnd - 2; j < hand.meldEnd - 2; ++j)
+        meld.push_back(hand.mj(j).image);
+      std::vector<Integer> want = taken;
+      std::vector<Integer> faces = c.partners;
+      if (c.op != OP_GANG) want.push_back(river);
+      faces.push_back(c.claimed);
+      EXPECT_EQ(meld, want);
+      taken.push_back(river);
+      for (std::size_t i = 0; i < taken.size(); ++i)
+        EXPECT_EQ(PictureOf(Pic(taken[i])), Face(PaiPictureIndex(faces[i], 0))) << i;
+      EXPECT_NE(Pic(river).Left(), riverLeft) << "the river tile joined the meld";
+    }
+  }
 }
 
 // ---- a reconnect in the same run

@@ -1,8 +1,9 @@
 #!/usr/bin/env python3
 """scripts/run as a person runs it, on programs already built (--prebuilt): a game against
 the computer seats, played by the client itself when there is no display, a short scenario
-played to its end, a client that fails, and command lines refused before anything starts.
-Each run must leave no program of its own behind.
+played to its end (also on a virtual display), a client that fails, command lines refused
+before anything starts, and the signals that stop it. Each run must leave no program and
+no temporary folder of its own behind.
 
   test_run_script.py --binaries BUILD_DIR
 """
@@ -12,6 +13,7 @@ import shutil
 import signal
 import subprocess
 import sys
+import tempfile
 import time
 import unittest
 
@@ -49,15 +51,27 @@ def run_folder(out):
 
 
 class RunScript(unittest.TestCase):
-    def start_script(self, *args):
+    def setUp(self):
+        # scripts/run's temporary folders go here, so that what it leaves is seen.
+        self.tmp = tempfile.mkdtemp(prefix="run-script-test-")
+
+    def tearDown(self):
+        shutil.rmtree(self.tmp, ignore_errors=True)
+
+    def start_script(self, *args, prefix=()):
         """scripts/run in a session of its own, with no display."""
-        env = dict(os.environ, QT_QPA_PLATFORM="offscreen")
+        env = dict(os.environ, QT_QPA_PLATFORM="offscreen", TMPDIR=self.tmp)
         env.pop("DISPLAY", None)
         env.pop("WAYLAND_DISPLAY", None)
         env.pop("TARMJ_HOSTED", None)
-        return subprocess.Popen([sys.executable, RUN, *args], cwd=ROOT, env=env,
+        return subprocess.Popen([*prefix, sys.executable, RUN, *args], cwd=ROOT, env=env,
                                 stdin=subprocess.DEVNULL, stdout=subprocess.PIPE,
                                 stderr=subprocess.STDOUT, text=True, start_new_session=True)
+
+    def assert_nothing_left(self, sid, out):
+        time.sleep(0.3)
+        self.assertEqual(session_members(sid), [], out)
+        self.assertEqual(os.listdir(self.tmp), [], out)
 
     def run_script(self, *args, timeout=90):
         """Runs scripts/run in a session of its own; its output, exit status and whatever
@@ -120,12 +134,24 @@ class RunScript(unittest.TestCase):
         out, rc, left = self.run_script("--prebuilt", BINARIES, "--scenario", SCENARIO,
                                         "--user", "tester")
         self.assertEqual(rc, 0, out)
-        self.assertIn("click a tile of your hand to discard it", out)
-        self.assertIn("Ctrl-C here, or closing the window, stops the demo", out)
+        # Off screen nobody can click the table.
+        self.assertIn("the table is open on a display nobody sees; the countdown plays", out)
+        self.assertNotIn("click a tile", out)
         self.assertIn("the demo hand is over", out)
-        self.assertLess(out.index("click a tile"), out.index("the demo hand is over"))
+        self.assertLess(out.index("the table is open"), out.index("the demo hand is over"))
         self.assertNotIn("XDG_RUNTIME_DIR", out)
         self.assertEqual(left, [])
+        self.assertEqual(os.listdir(self.tmp), [])
+
+    def test_on_a_virtual_display_it_says_where_the_pictures_go(self):
+        out, rc, left = self.run_script("--prebuilt", BINARIES, "--scenario", SCENARIO,
+                                        "--screen", "800x600", "--user", "tester")
+        self.assertEqual(rc, 0, out)
+        self.assertIn("the table is open on a display nobody sees: a picture of its window "
+                      "goes to build/run/", out)
+        self.assertNotIn("click a tile", out)
+        self.assertEqual(left, [])
+        self.assertEqual(os.listdir(self.tmp), [])
 
     def test_a_failing_client_fails_the_run_and_says_why(self):
         out, rc, left = self.run_script("--prebuilt", BINARIES, "--scenario", SCENARIO,
@@ -140,6 +166,8 @@ class RunScript(unittest.TestCase):
         cases = [
             (["--bogus"], "unknown option --bogus"),
             (["--screen", "big"], "--screen takes a size WxH"),
+            (["--screen", "10x10"], "--screen takes a size of at least 800x600"),
+            (["--screen", "1024x599"], "--screen takes a size of at least 800x600"),
             (["--user"], "--user needs a value"),
             (["--scenario", os.path.join(ROOT, "no", "such.scn")], "cannot read the scenario"),
         ]
@@ -152,6 +180,44 @@ class RunScript(unittest.TestCase):
                 self.assertNotIn("this run's logs", out)
                 self.assertLess(time.monotonic() - start, 5)
                 self.assertEqual(left, [])
+
+    def test_signals_stop_it_once_and_leave_nothing(self):
+        def timeout_does(proc):
+            # timeout signals the command, then its whole group, which holds the command.
+            proc.send_signal(signal.SIGTERM)
+            os.killpg(proc.pid, signal.SIGTERM)
+
+        def more_while_it_stops(proc):
+            proc.send_signal(signal.SIGINT)
+            for sig in (signal.SIGTERM, signal.SIGHUP, signal.SIGINT):
+                time.sleep(0.2)
+                proc.send_signal(sig)
+
+        cases = [("SIGHUP", lambda proc: proc.send_signal(signal.SIGHUP)),
+                 ("as timeout signals", timeout_does),
+                 ("more while it stops", more_while_it_stops)]
+        for name, send in cases:
+            with self.subTest(name):
+                proc = self.start_script("--prebuilt", BINARIES, "--user", "tester")
+                out = ""
+                try:
+                    while "the table is open" not in out:
+                        line = proc.stdout.readline()
+                        self.assertTrue(line, out)
+                        out += line
+                    send(proc)
+                    rest, _ = proc.communicate(timeout=30)
+                    out += rest
+                finally:
+                    if proc.poll() is None:
+                        os.killpg(proc.pid, 9)
+                        proc.wait()
+                self.forget_run_folder(out)
+                self.assertEqual(proc.returncode, 130, out)
+                self.assertEqual(out.count("scripts/run: stopped"), 1, out)
+                self.assertNotIn("Traceback", out)
+                self.assertNotIn("the game is over", out)
+                self.assert_nothing_left(proc.pid, out)
 
 
 if __name__ == "__main__":

@@ -8,8 +8,13 @@
 #include <vector>
 
 #include "net/rings.h"
+#include "props/props_component.h"
+#include "results/result_forms.h"
+#include "services/hall_window.h"
 #include "state/link_state.h"
 #include "state/props_state.h"
+#include "state/table_state.h"
+#include "support/frame_builder.h"
 #include "support/recording_props.h"
 #include "support/startup_fixture.h"
 
@@ -34,6 +39,19 @@ class PropsTail : public StartupTest {
   }
   long Count(const std::string& call) const {
     return std::count(props->calls.begin(), props->calls.end(), call);
+  }
+  // The plug-in's settlement and the hand's four results, the own seat winning 50, with the
+  // plug-in active: the result waits for the plug-in's score data.
+  void AwaitAResult(plat::HeadlessSocket& peer) {
+    const Byte seats[4] = {1, 8, 4, 2};
+    for (int k = 0; k <= 3; ++k)
+      custom(k).seat = seats[k];
+    constexpr int kScoreLowByte = 36;  // the result row that holds the score's lowest byte
+    peer.PeerSend(Frame(INS_PROP_SETTLE).ToBytes());
+    for (Byte seat : seats)
+      peer.PeerSend(
+          Frame(INS_SEAT_RESULT).Seat(seat).At(kScoreLowByte, seat == 1 ? 50 : 0).ToBytes());
+    P().AdvanceUntil([] { return g_bScorePending != 0; }, 2000);
   }
   RecordingPropsComponent* props = nullptr;
 };
@@ -154,6 +172,49 @@ TEST_F(PropsTail, AResultNotWaitingForDataIsShownAtOnce) {
   EXPECT_EQ(g_bScorePending, 0);
   EXPECT_EQ(Count("GetScoreInfo"), 0);
   EXPECT_EQ(Count("InitShowNext 0"), 1);
+}
+
+TEST_F(PropsTail, AResultAwaitedWhenTheHallTakesThePlayerAwayIsNotShownAtTheNextTable) {
+  for (const bool pluginThere : {false, true}) {
+    SCOPED_TRACE(pluginThere ? "a plug-in at the new table" : "no plug-in at the new table");
+    if (pluginThere) props = &InstallRecordingProps(1);
+    AwaitAResult(P().LastSocket());
+    ASSERT_EQ(g_bScorePending, TRUE16);
+    ASSERT_EQ(g_bPropScore, TRUE16);
+
+    P().HallPostToClient(HALL_LEFT);
+    P().RunPending();
+    if (pluginThere) {
+      // The new table's player records load a plug-in whose data is ready at once.
+      props = &InstallRecordingProps(1);
+      props->scoreInfoResult = 1;
+    }
+    g_seatScore.Fill(0);
+    props->calls.clear();
+    P().HallPostToClient(HALL_CONNECT);
+    P().Advance(P().connectDelay + 500);
+
+    EXPECT_EQ(g_bScorePending, 0);
+    EXPECT_EQ(g_bPropScore, 0);
+    EXPECT_EQ(Count("GetScoreInfo"), 0);
+    EXPECT_EQ(plat::TheForm<Hero>().Num.ListCount(), 0) << "no row on the hand board";
+    EXPECT_EQ(plat::TheForm<Score>().State(0).ListCount(), 0) << "no sheet";
+    EXPECT_EQ(Detail(0).ucoin, 0) << "no coins booked";
+    EXPECT_EQ(g_seatScore(0), 0) << "no total booked";
+    EXPECT_FALSE(g_bReadyCount) << "no ready countdown before any hand";
+    ExitGameDll(0);
+  }
+}
+
+// Closing the plug-in is no table reset: the result that waited for it is shown without it.
+TEST_F(PropsTail, AResultAwaitedWhenThePluginClosesAtTheSameTableIsStillShown) {
+  AwaitAResult(P().LastSocket());
+  ExitGameDll(0);
+  P().Advance(50);
+  EXPECT_EQ(g_bScorePending, 0);
+  EXPECT_EQ(plat::TheForm<Hero>().Num.ListCount(), 1);
+  EXPECT_EQ(Detail(0).ucoin, 50);
+  EXPECT_TRUE(g_bReadyCount);
 }
 
 TEST_F(PropsTail, TheChestCountdownPromptsEachSecondAndOpensAtTheEnd) {

@@ -21,7 +21,7 @@
 class QtTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    platform = std::make_unique<plat::QtPlatform>(std::vector<std::string>{});
+    platform = MakePlatform();
     plat::InstallPlatform(platform.get());
     plat::SetUnhandledFailureHandler(
         [](const std::string& what) { ADD_FAILURE() << "unhandled failure: " << what; });
@@ -36,6 +36,10 @@ class QtTest : public ::testing::Test {
   }
 
   plat::QtPlatform& P() { return *platform; }
+  // The backend a test runs on: a fixture that watches the backend at work gives its own.
+  virtual std::unique_ptr<plat::QtPlatform> MakePlatform() {
+    return std::make_unique<plat::QtPlatform>(std::vector<std::string>{});
+  }
 
   // Pumps in short steps until pred holds or maxMs have passed.
   bool PumpUntil(const std::function<bool()>& pred, plat::Ms maxMs) {

@@ -1,6 +1,7 @@
 // The sound server's stream: the gain applied to the samples handed over, and a stream that
 // feeds a looping buffer until stopped and a buffer played once until its end, against a
-// PulseAudio of the test's own (skipped where none is installed).
+// PulseAudio of the test's own (skipped where none is installed, unless scripts/deps has
+// installed it).
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -122,7 +123,10 @@ bool WaitFor(const std::function<bool()>& pred, int ms) {
 }
 
 TEST(PulseStreamServer, ALoopFeedsUntilStoppedAndASoundOnceUntilItsEnd) {
-  if (!Installed("pulseaudio")) GTEST_SKIP() << "no pulseaudio on this machine";
+  if (!Installed("pulseaudio")) {
+    if (getenv("TARMJ_DEPS_INSTALLED")) FAIL() << "scripts/deps has run, yet no pulseaudio";
+    GTEST_SKIP() << "no pulseaudio on this machine";
+  }
   OwnSoundServer server;
   ASSERT_TRUE(server.Ready());
   std::unique_ptr<plat::PulseStream> stream = plat::PulseStream::Connect(22050, 1, false);

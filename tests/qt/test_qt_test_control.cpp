@@ -211,6 +211,23 @@ TEST_F(QtTestControlChannel, WhatIsNoCommandIsReportedAndTheChannelGoesOn) {
   EXPECT_EQ(files, 1);
 }
 
+// Whatever the umask the program runs under, no other local user can drive it: the socket
+// is made readable and writable by its owner only.
+TEST_F(QtTest, TheControlSocketIsItsOwnersAloneWhateverTheUmask) {
+  TempDir tmp{"tarmj-qt-control"};
+  const std::string path = tmp.File("control");
+  for (const mode_t mask : {0000, 0002, 0022, 0077, 0277}) {
+    SCOPED_TRACE(testing::Message() << "umask " << std::oct << mask);
+    const mode_t before = umask(mask);
+    const plat::QtTestControl control(P(), path);
+    umask(before);
+    ASSERT_TRUE(control.Bound());
+    struct stat st {};
+    ASSERT_EQ(lstat(path.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, static_cast<mode_t>(S_IRUSR | S_IWUSR));
+  }
+}
+
 // What may already be at the control path when the program starts; prepare returns a
 // socket to hold open meanwhile, when it makes a live one.
 struct PathCase {

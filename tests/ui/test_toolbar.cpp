@@ -136,6 +136,24 @@ TEST_F(ToolbarTest, TheNextHandButtonDeclaresReadyOnceAHandWithTheResetAndTheSea
   EXPECT_EQ(QueuedRecords().size(), 2u);
 }
 
+TEST_F(ToolbarTest, WhileWatchingTheNextHandButtonDeclaresNoReady) {
+  MainFormT& f = MainForm();
+  g_bWatch = TRUE16;
+  custom(0).seat = 2;  // the watched player's seat
+  g_anNiuDown(kNextHandButton) = false;
+  g_bReadyCount = true;
+  f.Time_Img.SetVisible(true);
+  Button(kNextHandButton);
+  EXPECT_TRUE(QueuedRecords().empty()) << "no ready frame";
+  EXPECT_FALSE(f.OK(0).Visible()) << "no ready mark at the watched seat";
+  // The button's other steps stand.
+  EXPECT_EQ(f.AnNiu(kNextHandButton).GetPicture(), Gif(kNextHandArmedGif));
+  EXPECT_FALSE(g_bReadyCount);
+  EXPECT_FALSE(f.Time_Img.Visible());
+  EXPECT_TRUE(g_anNiuDown(kNextHandButton));
+  EXPECT_EQ(g_bDeskInit, TRUE16);
+}
+
 TEST_F(ToolbarTest, AfterTheGameEndedTheNextHandButtonLeavesTheTableForTheHall) {
   g_bSessionOver = TRUE16;
   Button(kNextHandButton);

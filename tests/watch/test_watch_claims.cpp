@@ -210,6 +210,48 @@ TEST_F(WatchedClaims, EachClaimHasItsWordAndVoice) {
   }
 }
 
+// The right seat's bubble stands by the canvas's right edge: a word that would pass the
+// edge takes the bubble left with it by what passes, at both scales; a word that fits moves
+// nothing.
+TEST_F(WatchedClaims, TheRightSeatsWordStaysInsideTheCanvas) {
+  struct Case {
+    float scale;
+    int canvas;  // pixels
+    int op, laidOut;
+    double bubbleLeft, wordLeft;
+  };
+  const Case cases[] = {
+      {1.0f, 1024, OP_PENG, 0x23, 936, 950.62},            // 碰, 56 wide
+      {1.0f, 1024, OP_BUGANG, 0x23, 931.38, 946},          // 开杠, 78 wide
+      {1.0f, 1024, OP_BUGANG, 0x15, 925.38, 940},          // 红中杠, 84 wide
+      {0.78125f, 800, OP_PENG, 0x23, 731.25, 742.671875},  // 碰
+      {0.78125f, 800, OP_GANG, 0x23, 730.578125, 742},     // 杠, 58 wide
+      {0.78125f, 800, OP_BUGANG, 0x15, 704.578125, 716},   // 红中杠
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message()
+                 << c.canvas << " op " << c.op << " tile " << std::hex << c.laidOut);
+    // The canvas and the bubble as the layout leaves them at the scale.
+    MainFormT& f = MainForm();
+    g_scaleX = g_scaleY = c.scale;
+    f.Pic1.SetWidth(c.canvas * plat::kTwipsPerPixel);
+    f.Speak(2).SetWidth(kBubbleWidth * c.scale);
+    Deal();
+    g_bSideReady = -1;
+    Discard(kLeftSeat, 0x23);
+    double bubbleLeft = 0, wordLeft = 0;
+    P().onSleep = [&](plat::Ms) {
+      bubbleLeft = f.Speak(2).Left();
+      wordLeft = f.Words.Left();
+    };
+    Op(kRightSeat, c.op, 0x23, 0x23, c.laidOut);
+    P().onSleep = nullptr;
+    EXPECT_NEAR(bubbleLeft, c.bubbleLeft, 1e-9);
+    EXPECT_NEAR(wordLeft, c.wordLeft, 1e-9);
+    EXPECT_LE(wordLeft + f.Words.Width(), c.canvas);
+  }
+}
+
 // ---- chow and pong
 
 TEST_F(WatchedClaims, AClaimBooksItsMeldAndTakesTheDiscardOutOfItsRiver) {

@@ -276,10 +276,10 @@ int32_t GetBaoInfo(tarmj_props* self, tarmj_props_chests* c) {
 }
 
 int32_t SetUserinfo(tarmj_props* self, tarmj_text* userName, tarmj_text seatName, int32_t seatBits,
-                    int32_t seat, int32_t ownSeat, int32_t* sex, tarmj_text nameTag,
+                    int32_t seat, int32_t hasCredit, int32_t* sex, tarmj_text nameTag,
                     tarmj_text face) {
   self->Log("SetUserinfo " + Str(*userName) + " " + Str(seatName) + " " + std::to_string(seatBits) +
-            " " + std::to_string(seat) + " " + Truth(ownSeat) + " " + std::to_string(*sex) + " " +
+            " " + std::to_string(seat) + " " + Truth(hasCredit) + " " + std::to_string(*sex) + " " +
             Str(nameTag) + " " + Str(face));
   return 1;
 }

@@ -42,6 +42,8 @@ namespace {
 
 // Longer datagrams are no command of ours; they are reported and dropped whole.
 constexpr std::size_t kMaxCommand = 4096;
+// Read and written by the user the program runs as, and by nobody else.
+constexpr mode_t kOwnerOnly = S_IRUSR | S_IWUSR;
 
 void Report(const std::string& what) {
   std::fprintf(stderr, "tarmj: test control: %s\n", what.c_str());
@@ -581,14 +583,29 @@ bool QtTestControl::Bind(std::string* problem) {
       return false;
     }
   }
+  // Mended: the socket took the umask, so that under umask 000 any local user could drive
+  // the program; it is its owner's alone now. The mode a socket has before bind() is the
+  // most its file gets, so at no moment does the file let anyone else in.
   fd_ = UniqueFd(socket(AF_UNIX, SOCK_DGRAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0));
-  if (!fd_.Valid() || bind(fd_.Get(), reinterpret_cast<const sockaddr*>(&a.addr), a.length) != 0) {
+  if (!fd_.Valid() || fchmod(fd_.Get(), kOwnerOnly) != 0 ||
+      bind(fd_.Get(), reinterpret_cast<const sockaddr*>(&a.addr), a.length) != 0) {
     *problem = std::strerror(errno);
     return false;
   }
-  if (lstat(path_.c_str(), &st) == 0) {
-    device_ = st.st_dev;
-    inode_ = st.st_ino;
+  // A system that made the file from the umask alone is refused rather than left open.
+  struct stat made {};
+  if (lstat(path_.c_str(), &made) != 0 || (made.st_mode & 077) != 0) {
+    *problem = "the socket cannot be kept to its owner";
+    unlink(path_.c_str());
+    return false;
+  }
+  device_ = made.st_dev;
+  inode_ = made.st_ino;
+  // What the umask took from the owner himself is given back.
+  if ((made.st_mode & 07777) != kOwnerOnly && chmod(path_.c_str(), kOwnerOnly) != 0) {
+    *problem = std::string("the socket's mode cannot be set: ") + std::strerror(errno);
+    unlink(path_.c_str());
+    return false;
   }
   return true;
 }
