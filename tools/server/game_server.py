@@ -35,6 +35,7 @@ ANSWER_MARGIN = 15.0        # seconds a client may be later than the model befor
 AHEAD_LIMIT = 6.0           # seconds of frames the client may have waiting at most
 LOGIN_WAIT = 30.0
 SHOT_DELAY = 1.0            # after the client has read the frames a shot is to show
+LEAVE = "leave"
 RECONNECT_WAIT = 75.0       # the client tries again every 3 s and gives up after about 64 s
 CUT_WAIT = 5.0              # for the client to close its end of a link the server cut
 

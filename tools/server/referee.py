@@ -534,7 +534,9 @@ class Referee:
         return result
 
     def ask(self, wait, mask=None):
-        self.send(INS_ACTION_OFFER, self.client_bit, (wait.mask if mask is None else mask, 0, 0, 0),
+        """The offer of what the wait asks (of the mask given instead)."""
+        mask = wait.mask if mask is None else mask
+        self.send(INS_ACTION_OFFER, self.client_bit, (mask, 0, 0, 0),
                   {100: bytes([min(self.countdown, 255)])})
 
     def offer(self, wait):
@@ -800,18 +802,20 @@ class Referee:
         elif wait is not None and wait.kind == "claim" and not seen:
             ends = Answer(OP_PASS)
         again = wait is not None and ends is None and wait.kind in ("turn", "claim", "discard")
-        if again and wait.kind == "discard":
+        # A discard still to come is asked for with the pass, which is taken before it.
+        mask = OP_PASS if again and wait.kind == "discard" else None
+        if mask:
             wait.repass = True
         if self.in_hand:
             if again:
                 # Once under the old token before the restore: it restarts the client's
                 # countdown of the offer, which would otherwise run out on the restored
                 # table (playing a tile off it) before the offer comes again.
-                self.ask(wait, OP_PASS if wait.repass else None)
+                self.ask(wait, mask)
             self.snapshot()
         self.token = bytes([self.token[0], (self.token[1] + 1) & 0xFF])
         if again:
-            self.ask(wait, OP_PASS if wait.repass else None)
+            self.ask(wait, mask)
         if ends is not None:
             self.note(f"the client's {wait.kind} offer ends with the reconnect: "
                       + ("nothing set aside" if wait.kind == "kou" else "a pass"))
@@ -846,7 +850,7 @@ class Referee:
             self.send(INS_TABLE_SNAPSHOT, bit, (0, slots, 0, tail), body,
                       extra=self.rivers[bit])
         self.note(f"hand {self.hand_no} restored for the client: {slots} slots, "
-                  f"rivers {dict(self.rivers)}, {self.wall.left} tiles in the wall")
+                  f"rivers {dict(+self.rivers)}, {self.wall.left} tiles in the wall")
 
     # ------------------------------------------------------------ the hand's end
 
