@@ -308,9 +308,11 @@ void Hero::Image1_Click() {
 void Hero::LoadHandOf(const plat::ListBox& list) {
   LoadJuInfo(ToInteger(list.ListIndex() + 1));
   Score& score = plat::TheForm<Score>();
-  // Score comes to the front, which puts this window behind it.
   score.Show();
   score.Activate();
+  // Mended: the board stayed in front of the sheet it had just filled when the toolbar had
+  // kept it on top; it now goes behind the sheet, losing that standing.
+  SendToBack();
 }
 
 void Hero::Grade_DblClick(Integer Index) {

@@ -12,9 +12,16 @@ one colour, and its port takes the place of @WEB_PORT@ in the scenario before th
 server reads it; run as root, the client then gets QTWEBENGINE_DISABLE_SANDBOX=1, without
 which the web engine refuses to start as root.
 
+With --window-manager the client runs instead on an X display of its own of the screen's
+size (Xvfb) under a real window manager (openbox), and --wm-step runs steps from outside
+the client there, in order, once --wm-steps-after is met: real clicks, and waits for the
+window manager's stacking (tests/e2e/window_manager.py lists them); --wm-steps-then posts
+an order to the client when they have run, held or not.
+
 The case passes when the server met every expectation of its scenario, the hall saw
-every expected line, every expected shot was saved at the screen's size, and the client
-is still running (or has ended, with --client-ends).
+every expected line, every expected shot was saved at the screen's size, every step
+outside the client held, and the client is still running (or has ended, with
+--client-ends).
 """
 import argparse
 import glob
@@ -33,6 +40,8 @@ import struct
 import threading
 import time
 import zlib
+
+from window_manager import Display, WindowManagerError
 
 
 def free_port():
@@ -175,8 +184,21 @@ def main():
     ap.add_argument("--props-log-expect", action="append", default=[], metavar="TEXT",
                     help="a line of the sample props plug-in's log (TARMJ_PROPS_LOG) must hold "
                          "TEXT, each on a later line than the one before")
+    ap.add_argument("--window-manager", action="store_true",
+                    help="run the client under openbox on an Xvfb of the screen's size")
+    ap.add_argument("--wm-steps-after", metavar="TRIGGER",
+                    help="start the --wm-step steps when a hall line contains TRIGGER (for "
+                         "log:TEXT, when the server's log holds TEXT)")
+    ap.add_argument("--wm-step", action="append", default=[], metavar="STEP",
+                    help="a step outside the client under the window manager, run in order")
+    ap.add_argument("--wm-steps-then", metavar="MSG",
+                    help="post MSG to the client once the steps have run")
     ap.add_argument("hall_args", nargs="*", help="options for the hall (after --)")
     args = ap.parse_args()
+    if (args.wm_step or args.wm_steps_after or args.wm_steps_then) and not (
+            args.window_manager and args.wm_step and args.wm_steps_after):
+        ap.error("--wm-step, --wm-steps-after and --wm-steps-then go with --window-manager, "
+                 "and the first two together")
 
     shots = args.shots or os.path.join(
         os.path.dirname(os.path.abspath(args.tarmj)), "screens", "e2e",
@@ -192,7 +214,15 @@ def main():
     lines_q = queue.Queue()
     failures = []
     client_pid = None
+    display = None
     try:
+        if args.window_manager:
+            display = Display(work, args.screen, os.path.dirname(os.path.abspath(args.tarmj)))
+            try:
+                display.start()
+            except WindowManagerError as e:
+                print(f"the window manager's display: {e}", file=sys.stderr)
+                return 1
         port_file = os.path.join(work, "port")
         server_log = os.path.join(work, "server.log")
         control = os.path.join(work, "control")
@@ -246,6 +276,8 @@ def main():
 
         env = dict(os.environ, QT_QPA_PLATFORM=offscreen_platform(work, args.screen),
                    TARMJ_TEST_CONTROL=control, TARMJ_TEST_SHOTS=shots)
+        if display:
+            env = display.client_env(env)
         # Each case its own data folder: runs side by side never share a hand record file.
         data = os.path.join(work, "data")
         os.mkdir(data, 0o700)
@@ -293,15 +325,44 @@ def main():
             except FileNotFoundError:
                 return ""
 
+        posting = threading.Lock()
+
         def post(msg):
-            hall.stdin.write(msg + "\n")
-            hall.stdin.flush()
+            with posting:
+                hall.stdin.write(msg + "\n")
+                hall.stdin.flush()
+
+        def run_steps():
+            for step in args.wm_step:
+                print("wm step:", step, flush=True)
+                wrong = display.run_step(step, shots)
+                if wrong:
+                    # The steps after it would start from a state nobody meant.
+                    failures.append(wrong)
+                    break
+            if args.wm_steps_then:
+                try:
+                    post(args.wm_steps_then)
+                except (OSError, ValueError):   # the hall is gone: its own failure says so
+                    pass
+
+        steps = threading.Thread(target=run_steps, daemon=True)
+
+        def steps_due(line):
+            trigger = args.wm_steps_after
+            if not trigger or steps.ident is not None:
+                return False
+            if trigger.startswith("log:"):
+                return trigger[4:] in server_log_text()
+            return line is not None and trigger in line
 
         while server.poll() is None and time.time() < deadline:
             for o in orders:
                 if not o[2] and o[0].startswith("log:") and o[0][4:] in server_log_text():
                     o[2] = True
                     post(o[1])
+            if steps_due(None):
+                steps.start()
             try:
                 line = lines_q.get(timeout=0.05)
             except queue.Empty:
@@ -322,6 +383,13 @@ def main():
             for trigger, msg in each:
                 if trigger in line:
                     post(msg)
+            if steps_due(line):
+                steps.start()
+        if args.wm_steps_after:
+            if steps.ident is None:
+                failures.append("the steps under the window manager never started")
+            else:
+                steps.join()
         if server.poll() is None:
             failures.append("the scenario did not finish in time")
         elif server.returncode != 0:
@@ -453,6 +521,8 @@ def main():
                 p.wait(timeout=5)
             except subprocess.TimeoutExpired:
                 p.kill()
+        if display:
+            display.stop()
         shutil.rmtree(work, ignore_errors=True)
 
     for f in failures:

@@ -22,6 +22,7 @@ class HeadlessView : public FormView {
   void FocusChanged(Control*) override {}
   void StartSystemMove() override {}
   void Activate() override {}
+  void SendToBack() override {}
 };
 
 // A picture made from given pixels, for code that reads them.
