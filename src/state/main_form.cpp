@@ -297,9 +297,18 @@ MainFormT::MainFormT()
   Pic2.SetPicture(WindowPicture("table_small"));
   Pic2.Move(0, 0, 800, 600);
 
+  // Stretched, so that the layout can give the display the table's scale.
+  ImgShuffle.SetStretch(true);
   ImgShuffle.SetVisible(false);
+  ImgShuffle.SetPicture(WindowPicture("shuffle"));
+  ImgShuffle.Move(136, 520, kShuffleWidth, kShuffleHeight);
+  // As wide as the picture, the caption centred on it: its dots grow from two to five.
   LblShuffle.SetVisible(false);
+  StyleLabel(LblShuffle, kGold, kShuffleCaptionPt);
+  LblShuffle.SetFontBold(true);
+  LblShuffle.SetAlignment(2);
   LblShuffle.SetCaption("正在进入游戏.......");
+  LblShuffle.Move(136, 526, kShuffleWidth, kShuffleCaptionHeight);
   WebBrowser2.SetVisible(false);
   // The notice bubble's own pictures were never among the resources: it shows the claim
   // bubble's.

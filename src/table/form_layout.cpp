@@ -210,6 +210,17 @@ void SizeBubbles() {
   }
 }
 
+// The seat-change display takes the scale like the bubbles, its caption's text included;
+// its places are set when the table is first entered.
+void SizeSeatChange() {
+  MainFormT& f = MainForm();
+  f.ImgShuffle.SetWidth(kShuffleWidth * Sx());
+  f.ImgShuffle.SetHeight(kShuffleHeight * Sy());
+  f.LblShuffle.SetWidth(kShuffleWidth * Sx());
+  f.LblShuffle.SetHeight(kShuffleCaptionHeight * Sy());
+  f.LblShuffle.SetFontSize(kShuffleCaptionPt * Sy());
+}
+
 void LoadTileAndDicePictures() {
   MainFormT& f = MainForm();
   for (int i = 1; i <= 145; ++i) {
@@ -369,6 +380,7 @@ void InitFormLayout2() {
   PlaceCountdown();
   PlaceClaimButtons();
   SizeBubbles();
+  SizeSeatChange();
   LoadTileAndDicePictures();
   PlaceTickerAndChat();
   PlaceWebPanel();
