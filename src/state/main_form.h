@@ -31,6 +31,10 @@ constexpr int kShuffleHeight = 56;
 constexpr int kShuffleCaptionHeight = 24;
 constexpr double kShuffleCaptionPt = 12;
 
+// The chat log label's text at full size; the reduced layout scales it, so that "聊天"
+// stays on one line in the scaled label.
+constexpr double kChatLabelPt = 9;
+
 class MainFormT : public plat::Form {
  public:
   MainFormT();

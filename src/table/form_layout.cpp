@@ -247,6 +247,8 @@ void PlaceTickerAndChat() {
     f.Lbchat.SetWidth(25 * Sx());
     f.Lbchat.SetTop(694 * Sy());
     f.Lbchat.SetLeft(594 * Sx());
+    // Mended: the full size's text wrapped "聊天" onto two lines in the scaled label.
+    f.Lbchat.SetFontSize(kChatLabelPt * Sx());
   } else {
     f.Sysmsg(0).SetHeight(13);
     f.Sysmsg(1).SetHeight(f.Sysmsg(0).Height());

@@ -300,11 +300,16 @@ QImage WildFrame(int w, int h) {
   return img;
 }
 
+// The caption strip stands from 632 with the width 394, two pixels past the table's right
+// edge: its last columns are left clear, so that the bar ends inside the table at both
+// scales and never reaches into the window's frame.
+constexpr int kStripClearColumns = 4;
+
 QImage Strip(int w, int h) {
   QImage img = NewImage(w, h);
   QPainter p(&img);
   Prepare(p);
-  QRectF r(0.5, 0.5, w - 1, h - 1);
+  QRectF r(0.5, 0.5, w - 1 - kStripClearColumns, h - 1);
   QLinearGradient g(r.topLeft(), r.bottomLeft());
   g.setColorAt(0, QColor(20, 60, 50, 220));
   g.setColorAt(1, QColor(6, 30, 24, 220));
