@@ -22,6 +22,19 @@ constexpr int kBubbleWidth = 86;
 constexpr int kClaimBubbleHeight = 74;
 constexpr int kNoticeBubbleHeight = 62;
 
+// The random seat-change display's design size, which the layout scales: from the picture's
+// place at (136, 520) the picture, the caption over its top band and the panel under it (as
+// wide, twice as tall) end above the ticker, the chat box and the own name at both scales,
+// and the caption holds the longest of its texts.
+constexpr int kShuffleWidth = 320;
+constexpr int kShuffleHeight = 56;
+constexpr int kShuffleCaptionHeight = 24;
+constexpr double kShuffleCaptionPt = 12;
+
+// The chat log label's text at full size; the reduced layout scales it, so that "聊天"
+// stays on one line in the scaled label.
+constexpr double kChatLabelPt = 9;
+
 class MainFormT : public plat::Form {
  public:
   MainFormT();

@@ -210,6 +210,17 @@ void SizeBubbles() {
   }
 }
 
+// The seat-change display takes the scale like the bubbles, its caption's text included;
+// its places are set when the table is first entered.
+void SizeSeatChange() {
+  MainFormT& f = MainForm();
+  f.ImgShuffle.SetWidth(kShuffleWidth * Sx());
+  f.ImgShuffle.SetHeight(kShuffleHeight * Sy());
+  f.LblShuffle.SetWidth(kShuffleWidth * Sx());
+  f.LblShuffle.SetHeight(kShuffleCaptionHeight * Sy());
+  f.LblShuffle.SetFontSize(kShuffleCaptionPt * Sy());
+}
+
 void LoadTileAndDicePictures() {
   MainFormT& f = MainForm();
   for (int i = 1; i <= 145; ++i) {
@@ -236,6 +247,8 @@ void PlaceTickerAndChat() {
     f.Lbchat.SetWidth(25 * Sx());
     f.Lbchat.SetTop(694 * Sy());
     f.Lbchat.SetLeft(594 * Sx());
+    // Mended: the full size's text wrapped "聊天" onto two lines in the scaled label.
+    f.Lbchat.SetFontSize(kChatLabelPt * Sx());
   } else {
     f.Sysmsg(0).SetHeight(13);
     f.Sysmsg(1).SetHeight(f.Sysmsg(0).Height());
@@ -369,6 +382,7 @@ void InitFormLayout2() {
   PlaceCountdown();
   PlaceClaimButtons();
   SizeBubbles();
+  SizeSeatChange();
   LoadTileAndDicePictures();
   PlaceTickerAndChat();
   PlaceWebPanel();

@@ -16,6 +16,7 @@
 #include <QPixmap>
 #include <QProxyStyle>
 #include <QRegion>
+#include <QResizeEvent>
 #include <QScrollBar>
 #include <QSignalBlocker>
 #include <QToolTip>
@@ -369,6 +370,13 @@ class ListBoxWidget : public QListWidget, public NativeLink {
   }
 
  protected:
+  // Mended: a list lower than a line (the ticker's) showed a stub of a scroll bar beside
+  // its one line, and the text lost that width; a list too low for its scroll bar shows none.
+  void resizeEvent(QResizeEvent* e) override {
+    const bool barFits = e->size().height() >= verticalScrollBar()->sizeHint().height();
+    setVerticalScrollBarPolicy(barFits ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
+    QListWidget::resizeEvent(e);
+  }
   void keyPressEvent(QKeyEvent* e) override {
     Run([&] { view->KeyDown(*e); });
     QListWidget::keyPressEvent(e);
