@@ -63,7 +63,6 @@ void ClearSeatRecords() {
 }
 
 void DeleteHandRecords() {
-  DropWaitingJuInfo();
   // The file the saves of this run chose, wherever that is.
   const std::filesystem::path file = HandRecordFile();
   std::error_code ec;

@@ -21,7 +21,7 @@ an order to the client when they have run, held or not.
 The case passes when the server met every expectation of its scenario, the hall saw
 every expected line, every expected shot was saved at the screen's size, every step
 outside the client held, and the client is still running (or has ended, with
---client-ends).
+--client-ends; or was killed, with --kill-client-on).
 """
 import argparse
 import glob
@@ -157,6 +157,10 @@ def main():
                          "(substring)")
     ap.add_argument("--kill-hall-on", metavar="TRIGGER",
                     help="kill the hall (not the client) when one of its lines contains TRIGGER")
+    ap.add_argument("--kill-client-on", metavar="TRIGGER",
+                    help="kill the client with SIGKILL when a hall line contains TRIGGER (for "
+                         "log:TEXT, when the server's log holds TEXT); the client must have "
+                         "been killed, and orders to the hall stop then")
     ap.add_argument("--proxy", choices=["microsocks"], help="run through a real proxy")
     ap.add_argument("--timeout", type=float, default=60)
     ap.add_argument("--screen", type=screen_size, default="800x600", metavar="WxH",
@@ -215,6 +219,7 @@ def main():
     failures = []
     client_pid = None
     display = None
+    client_killed = False
     try:
         if args.window_manager:
             display = Display(work, args.screen, os.path.dirname(os.path.abspath(args.tarmj)))
@@ -328,6 +333,9 @@ def main():
         posting = threading.Lock()
 
         def post(msg):
+            # The hall ends with its client: nothing is ordered once the client is killed.
+            if client_killed:
+                return
             with posting:
                 hall.stdin.write(msg + "\n")
                 hall.stdin.flush()
@@ -356,6 +364,17 @@ def main():
                 return trigger[4:] in server_log_text()
             return line is not None and trigger in line
 
+        def kill_client_on(text, from_log):
+            nonlocal client_killed
+            trigger = args.kill_client_on
+            if client_killed or client_pid is None or not trigger:
+                return
+            if trigger.startswith("log:") != from_log or trigger[4 if from_log else 0:] not in text:
+                return
+            os.kill(client_pid, signal.SIGKILL)
+            client_killed = True
+            print("client killed")
+
         while server.poll() is None and time.time() < deadline:
             for o in orders:
                 if not o[2] and o[0].startswith("log:") and o[0][4:] in server_log_text():
@@ -363,6 +382,8 @@ def main():
                     post(o[1])
             if steps_due(None):
                 steps.start()
+            if args.kill_client_on:
+                kill_client_on(server_log_text(), True)
             try:
                 line = lines_q.get(timeout=0.05)
             except queue.Empty:
@@ -376,6 +397,7 @@ def main():
                 client_pid = int(line.split()[1])
             if args.kill_hall_on and args.kill_hall_on in line and hall.poll() is None:
                 hall.kill()
+            kill_client_on(line, False)
             for o in orders:
                 if not o[2] and not o[0].startswith("log:") and o[0] in line:
                     o[2] = True
@@ -490,6 +512,9 @@ def main():
                             if l not in ("CheckSendBuff 0", "GetScoreInfo 0")) or "(none)")
         if client_pid is None:
             failures.append("the hall never started the client")
+        elif args.kill_client_on:
+            if not client_killed:
+                failures.append(f"the client was never killed: no {args.kill_client_on!r}")
         elif args.client_ends:
             end = time.time() + 30
             while alive(client_pid) and time.time() < end:

@@ -290,14 +290,12 @@ std::string HeadlessPlatform::Environment(const std::string& name) const {
 }
 
 void HeadlessPlatform::EndProgram(const std::string& where) {
-  RunAtEnd();
   ended = true;
   endedWhere = where;
   throw ProgramEnded{where};
 }
 
 void HeadlessPlatform::FailProgram(const std::string& where) {
-  RunAtEnd();
   failed = true;
   failureLine = FailureLine(where);
   ended = true;
