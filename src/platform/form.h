@@ -19,8 +19,8 @@ namespace plat {
 class FormView;
 class TcpClient;
 
-// A top-level window. Geometry (Left, Top, Width, Height) is in twips on the screen, as
-// the original toolkit kept it; children are placed in the form's ScaleMode.
+// A top-level window. Geometry (Left, Top, Width, Height) is in twips on the screen, the
+// unit the game code places windows in; children are placed in the form's ScaleMode.
 //
 // Lifecycle: a form is created by the registry on first use (TheForm<F>()), which runs
 // its Load handler once. Unload runs the Unload handler, hides the window, stops its

@@ -205,7 +205,7 @@ MainFormT::MainFormT()
   Bank.Move(676, 560, 54, 31);
 
   // The compass and the dealer display stand on the left, clear of the left seat's row;
-  // on small screens start-up moves them to the unscaled places its design gives.
+  // on small screens start-up moves them to fixed places of its own, unscaled.
   ZhiNan.SetVisible(false);
   ZhiNan.Move(12, 100, 100, 100);
   Host.SetVisible(false);

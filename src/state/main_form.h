@@ -1,5 +1,5 @@
-// The main window: the table canvas and the controls the game code moves, named as the
-// design names them. Reached through MainForm().
+// The main window: the table canvas and the controls the game code moves, under the fixed
+// names every procedure and test uses for them. Reached through MainForm().
 #pragma once
 
 #include <functional>
@@ -98,9 +98,9 @@ class MainFormT : public plat::Form {
   plat::WebBrowser& WebBrowser2;
   plat::ControlArray<plat::Image>& tsSpeak;  // notice bubbles of relative seats 1..3, 0..2
 
-  // The frame painted on screens larger than the design (twips, on the window itself): the
-  // skin's pieces, the icon, close and minimise (0 shown; 1, 2, 3 its normal, hover and
-  // pressed pictures), the drag strip and the caption text.
+  // The frame painted on screens larger than the 1024 x 768 design area (twips, on the
+  // window itself): the skin's pieces, the icon, close and minimise (0 shown; 1, 2, 3 its
+  // normal, hover and pressed pictures), the drag strip and the caption text.
   plat::Image& Skin;
   plat::Image& ImgIcon;
   plat::ControlArray<plat::Image>& ImgClose;

@@ -197,9 +197,9 @@ void PlaceClaimButtons() {
   }
 }
 
-// The bubbles take the scale like the table under them (the window's design kept one size),
-// so that the right seat's ends inside the reduced window too; their places are set where
-// they are shown.
+// Mended: the bubbles kept one size at both scales; they take the scale like the table
+// under them, so that the right seat's ends inside the reduced window too. Their places are
+// set where they are shown.
 void SizeBubbles() {
   MainFormT& f = MainForm();
   for (int i = 0; i <= 2; ++i) {

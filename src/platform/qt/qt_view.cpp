@@ -595,8 +595,8 @@ void QtFormView::SyncNative(Control& c, Native& n) {
           lw.setCurrentRow(list.ListIndex());
         }
       }
-      // Only a new TopIndex from the program scrolls: the list itself scrolls to show the
-      // selected item, as the original did.
+      // Only a new TopIndex from the program scrolls; otherwise the list scrolls by itself,
+      // just enough to show the selected item.
       if (list.TopIndex() != link.syncedTop) {
         lw.verticalScrollBar()->setValue(list.TopIndex());
         link.syncedTop = list.TopIndex();
