@@ -160,7 +160,7 @@ TEST_F(DecodeAhead, ATickThatHandlesAFrameDecodesNothing) {
   EXPECT_GT(decoding, 30);
 }
 
-// A designed pause that lets events run is idle time too: the hand's start spends its
+// A pause that lets events run is idle time too: the hand's start spends its
 // animations in them, and pictures still waiting are decoded there.
 TEST_F(DecodeAhead, APauseThatLetsEventsRunDecodesAFew) {
   StartLoggedIn();

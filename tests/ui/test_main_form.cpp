@@ -1,4 +1,4 @@
-// The main window's control arrays exist with the design's bounds.
+// The main window's control arrays exist with their declared bounds.
 #include <gtest/gtest.h>
 
 #include "platform/failure.h"
