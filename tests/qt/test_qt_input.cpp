@@ -184,7 +184,7 @@ class Keyboard : public plat::Form {
   plat::TextBox* chat;
 };
 
-TEST_F(QtTest, KeysOnTheFormArriveAsTheOriginalKeyCodes) {
+TEST_F(QtTest, KeysOnTheFormArriveAsTheKeyCodesTheGameCodeReads) {
   Board& f = plat::TheForm<Board>();
   std::vector<Key> keys;
   f.OnSurfaceKeyDown = [&](int& code, int shift) { keys.push_back({code, shift}); };
