@@ -74,7 +74,7 @@ class FormLayout : public TableTest, public ::testing::WithParamInterface<float>
   static std::string Key(const plat::Picture& p) { return p ? p->Key() : "none"; }
 };
 
-TEST_P(FormLayout, ControlsStandWhereTheDesignPutsThem) {
+TEST_P(FormLayout, ControlsStandWhereTheLayoutPutsThem) {
   MainFormT& f = LayOutMainForm(GetParam());
   for (const Placement& c : kPlacements) {
     const std::string what = std::string(c.name) + "(" + std::to_string(c.index) + ")";

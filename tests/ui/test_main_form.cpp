@@ -9,7 +9,7 @@ namespace {
 
 using MainFormTest = GameTest;
 
-TEST_F(MainFormTest, ControlArraysHaveTheirDesignBoundsAndStartHidden) {
+TEST_F(MainFormTest, ControlArraysHaveTheirDeclaredBoundsAndStartHidden) {
   MainFormT& f = LayOutMainForm();
   EXPECT_EQ(&f, &MainForm());
   EXPECT_EQ(f.Caption(), "Tarrow麻将");
