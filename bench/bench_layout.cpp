@@ -16,7 +16,7 @@ constexpr double kTw = plat::kTwipsPerPixel;
 constexpr int kWindowed = 10;
 
 // A table of `tiles` pictures in one control array and kWindowed windowed controls, half
-// of them made before the pictures and half after, as the main window's design has them.
+// of them made before the pictures and half after, as the main window makes them.
 class Layout : public plat::Form {
  public:
   explicit Layout(int tiles) : plat::Form("Layout"), count(tiles) {

@@ -21,7 +21,7 @@ the start and the end of each hand the script reads, for each client:
 It prints the first hand (the one that decodes the pictures) and the later ones apart, and
 for the first build the ratio of its CPU to the second build's, pair by pair. With --sound
 both clients play through a PulseAudio of the script's own with a null sink (see
-startup_idle.py), so the start-up tune loops whenever the design plays it.
+startup_idle.py), so the start-up tune loops whenever the client plays it.
 
   bench/hand_cost.py --build build/release --vs /tmp/perf-before/build/release
 """

@@ -50,7 +50,7 @@ void ApplyKouReport(const WireFrame& frame) {
 
 // The notice bubble of a marked discard, beside the discarder's avatar; the scheduler hides
 // it two seconds later. Its pictures were never among the resources: the bubble shows the
-// claim bubble's picture it was given in the window's design.
+// claim bubble's picture, which the main window gives it when it is made.
 void ShowNoticeBubble(Integer rel) {
   MainFormT& f = MainForm();
   const double sx = g_scaleX;

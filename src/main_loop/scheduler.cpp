@@ -13,7 +13,6 @@
 #include "net/rings.h"
 #include "platform/platform.h"
 #include "props/props_component.h"
-#include "results/hand_records.h"
 #include "results/result_forms.h"
 #include "services/decode_ahead.h"
 #include "state/link_state.h"
@@ -187,9 +186,9 @@ int TicksToVisit(Integer counter, Integer period) {
 // The next tick on which any task can act, from 1 (the next tick) up to the bound.
 int TicksUntilWork() {
   // Every tick: a frame to send (or the flag to drop), the props pump, a result waiting,
-  // the chest countdown, pictures to decode ahead, a saved sheet to write.
+  // the chest countdown, pictures to decode ahead.
   if (g_bSendPending || g_bPropPump != 0 || g_bScorePending != 0 || g_bBaoCountdown != 0 ||
-      PicturesWaiting() > 0 || JuInfoWaiting())
+      PicturesWaiting() > 0)
     return 1;
   int next = kMaxSleepTicks;
   auto upTo = [&](int ticks) { next = std::min(next, ticks); };
@@ -270,10 +269,6 @@ void TimerBong_Timer() {
     observer("tail");
   RunPropsTail();
   // Only in a tick that handled no frame, so that a frame's handling never waits for them.
-  if (!frameHandled && JuInfoWaiting()) {
-    if (observer) observer("records");
-    WriteWaitingJuInfo();
-  }
   if (!frameHandled && PicturesWaiting() > 0) {
     if (observer) observer("decode");
     DecodeSomeAhead();

@@ -5,13 +5,13 @@
 #include <functional>
 
 // One tick: the timer off, every task counter advanced, the due tasks in their order, the
-// props tail, the saved score sheets written and a few pictures decoded ahead when the tick
-// handled no frame, the timer on again. A tick never runs inside another one.
+// props tail, a few pictures decoded ahead when the tick handled no frame, the timer on
+// again. A tick never runs inside another one.
 void TimerBong_Timer();
 
 // For tests: called at the start of every tick ("tick") and with the name of every task the
 // scheduler runs ("send", "login", "blink", "turn", "ready", "watchdog", "bubble", "tail",
-// "records", "decode"),
+// "decode"),
 // at the time it runs; the receive task only when it reads a frame ("receive") or gives the
 // seat up after a long silence ("silence"). nullptr stops it.
 void ObserveSchedulerTasks(std::function<void(const char*)> observer);

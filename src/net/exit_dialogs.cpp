@@ -90,7 +90,7 @@ void frmExit::pbCancel_Click() {
 }
 
 // Mended: the props wait lets frames run, and a hand start among them unloads this dialog;
-// the original then touched a destroyed window. The window now outlives its own handler,
+// the handler then went on with a destroyed window. The window now outlives its own handler,
 // which finishes on it.
 void frmExit::pbCloseMe_Click() {
   if (Prop_GameDllState > 0) {

@@ -72,7 +72,7 @@ std::uint32_t HallWndProc(std::uint32_t message, std::uint32_t wParam, std::uint
       }
       return 0;
     case HALL_LEFT:
-      // The original then posted 0x400 to no window at all; the hall hears nothing.
+      // No answer: a 0x400 posted here would reach no window at all; the hall hears nothing.
       LeaveForHall();
       return 0;
     case HALL_CONNECT:

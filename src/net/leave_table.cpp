@@ -40,8 +40,8 @@ void StopTasksAndTimers() {
   MainForm().TimerKeepAlive.SetEnabled(false);
 }
 
-// Mended: the original looped on "still connected" with no bound; the socket reports
-// closed at once after Close, and the wait now ends after 1 s whatever it reports.
+// Mended: the loop on "still connected" had no bound; the socket reports closed at once
+// after Close, and the wait now ends after 1 s whatever it reports.
 void WaitUntilClosed(plat::TcpClient& sock) {
   plat::Platform& p = plat::Plat();
   const plat::Ms deadline = p.Now() + kCloseWaitLimitMs;
@@ -63,7 +63,6 @@ void ClearSeatRecords() {
 }
 
 void DeleteHandRecords() {
-  DropWaitingJuInfo();
   // The file the saves of this run chose, wherever that is.
   const std::filesystem::path file = HandRecordFile();
   std::error_code ec;

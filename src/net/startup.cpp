@@ -80,8 +80,8 @@ std::string Trim(const std::string& s) {
   return s.substr(first, s.find_last_not_of(' ') - first + 1);
 }
 
-// A field that must be a number (blanks around it allowed); anything else fails, as the
-// original's conversions did.
+// A field that must be a number (blanks around it allowed); anything else fails start-up,
+// and is never read as 0 or as its leading digits.
 double Number(const std::string& field) {
   const std::optional<double> v = WholeNumber(field);
   if (!v) Fail("not a number: " + field);
@@ -107,8 +107,8 @@ std::string ProxyText(const std::string& field) {
   return field;
 }
 
-// Steps 4 to 6: the window's height and width in twips, the frame painted on screens larger
-// than the design, and the layout scale.
+// The window's height and width in twips, the frame painted on screens larger than the
+// 1024 x 768 design area, and the layout scale.
 void SizeWindow(MainFormT& f) {
   const plat::Platform& p = plat::Plat();
   const int screenW = p.ScreenWidthPx();

@@ -14,8 +14,8 @@ namespace plat {
                        std::to_string(lo) + ".." + std::to_string(hi));
 }
 
-// One dimension, indices Lo..Hi inclusive. Access is by operator(), as the design writes
-// it: custom(4), g_kouPai(s, i).
+// One dimension, indices Lo..Hi inclusive. Access is by operator(), as the game code writes
+// it everywhere: custom(4), g_kouPai(s, i).
 template <typename T, long Lo, long Hi>
 class Bounded {
   static_assert(Hi >= Lo);

@@ -357,7 +357,7 @@ void ListBox::Clear() {
 const std::string& ListBox::List(int index) const {
   if (index < 0 || index >= ListCount()) {
     static const std::string empty;
-    return empty;  // the original returned an empty text outside the list
+    return empty;  // an index outside the list reads as an empty text, not a failure
   }
   return items_[static_cast<std::size_t>(index)];
 }

@@ -1,8 +1,8 @@
 // The retained model of controls: what a form holds, what the backends draw and feed
 // input back into. Plain C++; the Qt backend paints it, the headless backend only keeps it.
 //
-// Programmatic changes and the events they raise (kept as the original toolkit did, so
-// that procedures written against it behave the same):
+// Programmatic changes and the events they raise (kept exactly so: the game code's
+// procedures rely on which changes raise an event and which do not):
 // - ListBox: setting ListIndex to a different value raises Click; AddItem, RemoveItem and
 //   Clear raise nothing (Clear sets ListIndex to -1 without an event).
 // - TextBox: setting Text to a different value raises Change.
@@ -358,7 +358,8 @@ class PictureBox : public Container {
   std::unique_ptr<Control> CloneAs(int index) const override;
 };
 
-// The members of a control array, by index, as the design bounds them.
+// The members of a control array, by index: member 0, made with the form, and those loaded
+// since; LBound and UBound are the lowest and highest that exist.
 class ControlArrayBase {
  public:
   ControlArrayBase(Form& form, std::string name) : form_(form), name_(std::move(name)) {}

@@ -6,10 +6,9 @@
 
 namespace plat {
 
-// Raised wherever the original toolkit raised a run-time error: an index outside an
-// array's bounds, a missing control-array member, a number that does not fit. The
-// procedure whose design names a failure behaviour catches it at its boundary; nothing
-// else catches it.
+// The program's run-time error: an index outside an array's bounds, a missing
+// control-array member, a number that does not fit. A procedure with a failure behaviour
+// of its own catches it at its boundary; nothing else catches it.
 class RuntimeFailure : public std::runtime_error {
  public:
   explicit RuntimeFailure(const std::string& what) : std::runtime_error(what) {}

@@ -102,6 +102,13 @@ void Form::Activate() {
   if (view_) view_->Activate();
 }
 
+void Form::SendToBack() {
+  if (unloaded_) return;
+  ++sendsToBack_;
+  SetTopMost(false);
+  if (view_) view_->SendToBack();
+}
+
 void Form::StartSystemMove() {
   ++systemMoves_;
   pointer_.ReleaseCapture();

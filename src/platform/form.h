@@ -19,8 +19,8 @@ namespace plat {
 class FormView;
 class TcpClient;
 
-// A top-level window. Geometry (Left, Top, Width, Height) is in twips on the screen, as
-// the original toolkit kept it; children are placed in the form's ScaleMode.
+// A top-level window. Geometry (Left, Top, Width, Height) is in twips on the screen, the
+// unit the game code places windows in; children are placed in the form's ScaleMode.
 //
 // Lifecycle: a form is created by the registry on first use (TheForm<F>()), which runs
 // its Load handler once. Unload runs the Unload handler, hides the window, stops its
@@ -45,6 +45,11 @@ class Form : public Container {
   // refuse to take it from another program. Counted, so that tests can see it was asked.
   void Activate();
   int Activations() const { return activations_; }
+  // Sends the window behind the program's other windows, the table window excepted, which
+  // a side window always stands over; a window kept on top loses that standing, as it
+  // would otherwise stay in front. Counted, as Activate is.
+  void SendToBack();
+  int SendsToBack() const { return sendsToBack_; }
 
   // Window effects: constant opacity (0..255), topmost, a move of the window driven by the
   // pointer (the caption drag), the window icon.
@@ -154,6 +159,7 @@ class Form : public Container {
   bool floating_ = false;
   std::optional<Region> shape_;
   int activations_ = 0;
+  int sendsToBack_ = 0;
   int systemMoves_ = 0;
   bool linkEnabled_ = false;
   bool loaded_ = false;
@@ -185,6 +191,7 @@ class FormView {
   virtual void FocusChanged(Control* c) = 0;
   virtual void StartSystemMove() = 0;
   virtual void Activate() = 0;
+  virtual void SendToBack() = 0;
   // The window system's id of the window (handed to plug-ins); 0 when it has none.
   virtual std::uint64_t NativeId() const { return 0; }
 };

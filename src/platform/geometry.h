@@ -58,7 +58,7 @@ class Region {
   std::vector<PixelRect> rects_;
 };
 
-// Colours as the original toolkit wrote them: &H00BBGGRR.
+// Colours as the game code and the layouts write them: &H00BBGGRR, red in the low byte.
 using Colour = unsigned;
 constexpr Colour RgbColour(unsigned r, unsigned g, unsigned b) {
   return r | (g << 8) | (b << 16);

@@ -1,14 +1,11 @@
 // The installed backend.
 #include "platform/platform.h"
 
-#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <random>
 #include <string>
-#include <utility>
-#include <vector>
 
 #include "platform/failure.h"
 
@@ -46,17 +43,6 @@ double Platform::Random() {
 
 void Platform::SeedRandom(std::uint32_t seed) {
   random_->rng.seed(seed);
-}
-
-void Platform::AtEnd(void (*work)()) {
-  if (std::find(atEnd_.begin(), atEnd_.end(), work) == atEnd_.end()) atEnd_.push_back(work);
-}
-
-void Platform::RunAtEnd() {
-  // Taken out first: work that ends the program itself finds nothing left to run.
-  const std::vector<void (*)()> work = std::exchange(atEnd_, {});
-  for (void (*w)() : work)
-    w();
 }
 
 std::string FailureLine(const std::string& where) {

@@ -109,21 +109,12 @@ class Platform {
   // error and a non-zero exit status, so that whoever started the program can tell.
   [[noreturn]] virtual void FailProgram(const std::string& where) = 0;
 
-  // Work that must not be lost when the program ends (a file write waiting for an idle
-  // tick): each backend's EndProgram and FailProgram run it first, once, in the order it
-  // was given. Work given again while it waits is kept once.
-  void AtEnd(void (*work)());
-
   // The program's pseudo-random numbers in [0, 1), seedable for tests.
   double Random();
   void SeedRandom(std::uint32_t seed);
 
- protected:
-  void RunAtEnd();
-
  private:
   EventLoop loop_;
-  std::vector<void (*)()> atEnd_;
   // Its generator lives in platform.cpp: <random> is large and nearly every file of the
   // program includes this header.
   struct RandomSource;

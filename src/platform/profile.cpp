@@ -228,7 +228,7 @@ std::string GetProfileString(const std::string& path, const std::string& section
     for (const Bytes& raw : SplitLines(*bytes))
       parsed.push_back(Parse(raw));
     const auto spans = FindSections(parsed, Trim(section));
-    // As the original calls did, only the first section of a repeated name is consulted.
+    // Only the first section of a repeated name is consulted; later ones are never read.
     if (!spans.empty()) {
       if (const auto at = FindKey(parsed, spans.front(), Trim(key))) result = parsed[*at].value;
     }

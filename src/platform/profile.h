@@ -1,4 +1,5 @@
-// Profile (ini) files with the semantics of the original profile-string calls.
+// Profile (ini) files: keys read and written by section, with the matching, trimming and
+// repeated-section rules below.
 #pragma once
 
 #include <optional>

@@ -1,4 +1,5 @@
-// The TCP client control, with the semantics of the original socket control.
+// The TCP client control: numbered states, an asynchronous connect, a close of its own
+// that raises no event, and events delivered only by the event loop.
 #pragma once
 
 #include <cstdint>
@@ -12,7 +13,7 @@ namespace plat {
 class Form;
 using Bytes = std::vector<std::uint8_t>;
 
-// Socket states as the original control numbered them.
+// Socket states by number: the game code compares State() with these values.
 enum SocketState : int {
   kSockClosed = 0,
   kSockOpen = 1,

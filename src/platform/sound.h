@@ -1,4 +1,4 @@
-// The sound device: one buffer at a time, as the original sound API was used.
+// The sound device: one buffer at a time; a new sound replaces the one before it.
 #pragma once
 
 #include <string>

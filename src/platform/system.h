@@ -12,8 +12,8 @@ namespace plat {
 // The directory that holds the running executable (no trailing slash).
 std::string ExecutableFolder();
 
-// Joins the arguments after the program name with single blanks, as the original
-// program received its command line.
+// Joins the arguments after the program name with single blanks: start-up reads the hall's
+// command line as one text, however it was split into arguments.
 std::string JoinCommandLine(const std::vector<std::string>& argsAfterProgramName);
 
 // What became of an attempt at the one-instance lock. Converts to true only when the lock

@@ -34,8 +34,8 @@ std::u32string Utf8ToCodePoints(std::string_view utf8);
 std::string CodePointsToUtf8(std::u32string_view cps);
 std::string CodePointToUtf8(char32_t cp);
 
-// Length in characters, and a substring by characters (0-based start), as the original
-// string functions counted them.
+// Length in characters, and a substring by characters (0-based start): the game code's
+// lengths and places in a text count characters, never bytes.
 std::size_t CharCount(std::string_view utf8);
 std::string CharSub(std::string_view utf8, std::size_t start,
                     std::size_t count = std::string::npos);

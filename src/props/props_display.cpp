@@ -19,7 +19,7 @@ constexpr std::size_t kTickerChars = 45;
 // Narrower than a received chat line's pieces.
 constexpr Integer kLogWrapBytes = 44;
 constexpr Integer kMaxDisplayWidth = 32767;
-// The original toolkit's range of font sizes; a size outside it would have failed there.
+// The font sizes a label takes, in points; a size outside them used to end the program.
 constexpr Long kMinFontSize = 1;
 constexpr Long kMaxFontSize = 2160;
 constexpr Long kMaxInterval = 65535;
@@ -73,8 +73,7 @@ void ShowPropLabel(const std::string& text, const std::vector<Long>& rect,
   // program; the label keeps its own.
   const Long size = style[kFontSize];
   if (size >= kMinFontSize && size <= kMaxFontSize) label.SetFontSize(size);
-  // Bits above red, green and blue (the original toolkit's system colours, or nothing) are
-  // left out.
+  // Bits above red, green and blue (a system colour's flag, or nothing) are left out.
   label.SetForeColor(static_cast<plat::Colour>(style[kColour]) & kColourBits);
   const Long alignment = style[kAlignment];
   if (alignment >= 0 && alignment <= 2) label.SetAlignment(alignment);

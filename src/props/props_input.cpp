@@ -12,8 +12,8 @@ void Bank_Click() {
 }
 
 void Proponeself_MouseMove(Integer, Integer, Single X, Single Y) {
-  // The design took the pointer in twips and compared it, in pixels, with the spot's size;
-  // the spot's container counts in pixels, so the pointer comes in pixels already.
+  // Not taken for twips: the spot's container counts in pixels, so the pointer comes in
+  // pixels already, the unit of the spot's size it is compared with.
   const double x = std::round(X);
   const double y = std::round(Y);
   const plat::Image& spot = MainForm().Proponeself;

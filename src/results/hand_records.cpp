@@ -9,10 +9,8 @@
 #include <cctype>
 #include <cmath>
 #include <cstdlib>
-#include <deque>
 #include <map>
 #include <optional>
-#include <utility>
 
 #include "platform/form.h"
 #include "platform/platform.h"
@@ -31,14 +29,6 @@ constexpr plat::Colour kBlack = 0;
 constexpr plat::Colour kRed = plat::RgbColour(255, 0, 0);
 
 std::optional<std::string> cachedFile;
-
-// Saved sheets waiting for their write. The receive task reads a frame every other tick at
-// most, so a tick without a frame comes soon and the queue stays at one or two.
-struct WaitingSheet {
-  std::string section;
-  plat::ProfileEntries entries;
-};
-std::deque<WaitingSheet> waiting;
 
 std::string EnvValue(const char* name) {
   const char* value = std::getenv(name);
@@ -167,34 +157,15 @@ void SaveJuInfo(Integer n) {
       entries.emplace_back(CountKey(i) + " ForeColor", std::to_string(score.State(i).ForeColor()));
     });
   }
-  // Not written here: the file grows with every hand and is replaced whole, which must not
-  // hold up the frame being handled. One replacement of the file for the whole sheet: a
-  // key at a time rewrote it some 300 times inside one scheduler tick.
-  waiting.push_back({Section(n), std::move(entries)});
-  plat::Plat().AtEnd(WriteWaitingJuInfo);
-}
-
-bool JuInfoWaiting() {
-  return !waiting.empty();
-}
-
-void WriteWaitingJuInfo() {
-  while (!waiting.empty()) {
-    const WaitingSheet sheet = std::move(waiting.front());
-    waiting.pop_front();
-    // A file that cannot be written skips the save.
-    RecordFile().WriteIniSection(sheet.section, sheet.entries);
-  }
-}
-
-void DropWaitingJuInfo() {
-  waiting.clear();
+  // Mended: the sheet waited for a tick that handled no frame, which a busy link put off and
+  // a kill or a crash lost; it is written here, inside the frame. One replacement of the
+  // file for the whole sheet: a key at a time rewrote it some 300 times inside one scheduler
+  // tick. A file that cannot be written skips the save.
+  RecordFile().WriteIniSection(Section(n), entries);
 }
 
 void LoadJuInfo(Integer n) {
   if (n == 0) return;
-  // The sheet just saved is in the file before it is read.
-  WriteWaitingJuInfo();
   const SectionKeys keys(RecordFile().GetIniSection(Section(n)));
   Score& score = plat::TheForm<Score>();
   for (int i = 0; i <= 3; ++i) {

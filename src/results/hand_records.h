@@ -5,20 +5,12 @@
 
 #include "state/types.h"
 
-// Takes the score sheet as it stands for the hand record file under hand number n; n = 0
-// saves nothing. The sheet is written by the scheduler's next tick that handles no frame
-// (the save runs while the hand's end is handled), by the next load, or when the program
-// ends, whichever comes first.
+// Writes the score sheet as it stands into the hand record file under hand number n; n = 0
+// writes nothing.
 void SaveJuInfo(Integer n);
 // Puts hand n's sheet from the hand record file back into the Score window; n = 0 does
 // nothing. The callers show the window themselves.
 void LoadJuInfo(Integer n);
-// Sheets saved and not written yet.
-bool JuInfoWaiting();
-// Writes the sheets saved and not written yet, in the order they were saved.
-void WriteWaitingJuInfo();
-// Forgets them unwritten: the file they were for is being deleted.
-void DropWaitingJuInfo();
 
 // The hand record file of this run: $TARMJ_DATA_DIR/info.vx when the platform's environment
 // sets that variable;

@@ -24,15 +24,20 @@ constexpr plat::Colour kRed = plat::RgbColour(255, 0, 0);
 // A list of the sheet holds the 30-hyphen rule line with room for its scroll bar, and the
 // four fit the reduced table window. A won hand's sheet runs to 30 lines (a capped win
 // adds two), its totals and final line last: the lists show them all without scrolling.
+// Centred over the window, framed or not, the sheet leaves the top seats' rank words
+// above it clear: the avatars' row, the final lines and the margins take no more height
+// than they need.
 constexpr double kSheetWidth = 170;
 constexpr double kSheetStep = 176;
-constexpr double kSheetTop = 82;
+constexpr double kAvatarTop = 32;
+constexpr double kAvatarSize = 40;
+constexpr double kSheetTop = kAvatarTop + kAvatarSize + 4;
 constexpr double kSheetHeight = 484;
-constexpr double kFinalTop = kSheetTop + kSheetHeight + 6;
-constexpr double kFinalHeight = 36;
+constexpr double kFinalTop = kSheetTop + kSheetHeight + 4;
+constexpr double kFinalHeight = 20;
 constexpr double kListFontSize = 9;
 constexpr double kScoreWidth = 726;
-constexpr double kScoreHeight = kFinalTop + kFinalHeight + 10;
+constexpr double kScoreHeight = kFinalTop + kFinalHeight + 6;
 
 // The layouts of these windows are our own, in pixels of the full-size table; at the
 // reduced size they take the layout's scale, text included, as the table does.
@@ -149,8 +154,8 @@ Score::Score()
       Tou.Load(i);
     }
     const double left = 14 + kSheetStep * i;
-    Place(Tou(i), left, 34, 44, 44);
-    Place(ID(i), left + 50, 48, kSheetWidth - 50, 18);
+    Place(Tou(i), left, kAvatarTop, kAvatarSize, kAvatarSize);
+    Place(ID(i), left + 50, kAvatarTop + (kAvatarSize - 18) / 2, kSheetWidth - 50, 18);
     ID(i).SetCaption("玩家" + std::to_string(i));
     Tou(i).SetVisible(true);
     ID(i).SetVisible(true);
@@ -308,9 +313,11 @@ void Hero::Image1_Click() {
 void Hero::LoadHandOf(const plat::ListBox& list) {
   LoadJuInfo(ToInteger(list.ListIndex() + 1));
   Score& score = plat::TheForm<Score>();
-  // Score comes to the front, which puts this window behind it.
   score.Show();
   score.Activate();
+  // Mended: the board stayed in front of the sheet it had just filled when the toolbar had
+  // kept it on top; it now goes behind the sheet, losing that standing.
+  SendToBack();
 }
 
 void Hero::Grade_DblClick(Integer Index) {

@@ -61,7 +61,7 @@ class Information : public plat::Form {
  public:
   Information();
 
-  // Label1 .. Label9 of the design, the captions beside the values.
+  // The window's Label1 .. Label9, the captions beside the values.
   std::array<plat::Label*, 9> Labels{};
   plat::ControlArray<plat::Label>& Inf;  // 0..8, the values
 

@@ -29,9 +29,9 @@ void DoEventsWait(Single seconds) {
   plat::Platform& p = plat::Plat();
   const plat::Ms span = Milliseconds(seconds);
   const plat::Ms start = p.Now();
-  // A designed pause is idle time: the hand's start runs its animations in such pauses
-  // while the pictures queued at the login may still be waiting. The pause is no longer
-  // for it.
+  // A pause that lets events run is idle time: the hand's start runs its animations in
+  // such pauses while the pictures queued at the login may still be waiting. The pause is
+  // no longer for it.
   if (span > 0) DecodeSomeAhead();
   // Pending events run at least once, also for a wait of 0.
   do {
@@ -109,7 +109,7 @@ void HideActionButtons() {
 }
 
 // The one place besides the procedures with a handler of their own where a run-time
-// failure is caught: the steps that the design lets fail without consequence.
+// failure is caught: the steps whose failure has no consequence; the caller goes on.
 void SkipOnFailure(const std::function<void()>& step) {
   try {
     step();

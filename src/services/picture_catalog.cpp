@@ -159,6 +159,7 @@ std::vector<WindowPictureSpec> BuildWindowPictures() {
       {"talk", 324, 182, "chat log background"},
       {"huifu", 200, 182, "quick phrases background"},
       {"hand", 32, 32, "pointing-hand cursor"},
+      {"shuffle", 320, 56, "random seat change"},
   };
   static constexpr std::array<const char*, 4> kTail = {"down", "left", "up", "right"};
   for (int i = 0; i < 4; ++i) {

@@ -33,6 +33,6 @@ std::optional<long> WholeInteger(const std::string& text);
 // value. Nothing for any other text. maxDigits is at most 9, so the value always fits.
 std::optional<long> DigitsValue(const std::string& text, std::size_t maxDigits);
 
-// A number as the original wrote it in text (coin labels): whole numbers below 10^15 in
-// full, others with 15 significant digits.
+// A number in text as the coin labels show it: whole numbers below 10^15 in full, others
+// with 15 significant digits.
 std::string NumberText(Double v);

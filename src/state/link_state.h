@@ -45,13 +45,14 @@ constexpr Long kRingSize = 34816;  // 128 frames
 extern plat::Bounded<Byte, 0, 34815> g_recvBuf;
 extern plat::Bounded<Byte, 0, 34815> g_sendBuf;
 extern Long g_recvRead, g_recvWrite, g_sendRead, g_sendWrite;
-// Declared 1 To 272 in the design; held here at the wire offsets 0..271.
+// Held at the wire offsets 0..271 like every frame: the frame's byte n, counted from 1, is
+// at offset n - 1.
 extern WireFrame g_loginFrame;
 extern std::string g_loginString;  // command-line field 2, copied into the login frame
 extern plat::Bounded<Byte, 0, 1> g_token;
 extern Integer g_bConnecting;
 // Held as its four bytes: it only travels back to the server, and a top byte of 128 or
-// more does not fit the design's signed 32 bits.
+// more does not fit a signed 32-bit Long.
 extern std::uint32_t g_reconnectId;
 extern Integer g_bCanRecon;
 extern Integer g_reconnectSecs;
@@ -65,7 +66,7 @@ extern WireFrame g_heldFrame2;
 
 // ---- connection settings (command line) and the SOCKS5 handshake
 extern std::string g_serverHost;  // dotted IPv4 text when a proxy is used
-// Ports are held in 32 bits: the design's 16-bit ports refused valid ports above 32767.
+// Mended: held in 16 bits, valid ports above 32767 were refused; ports are held in 32 bits.
 extern Long g_serverPort;
 extern Integer g_proxyKind;  // kProxyDirect or kProxySocks5
 constexpr Integer kProxyDirect = 0;

@@ -22,6 +22,8 @@ constexpr plat::Colour kGreen = plat::RgbColour(0x00, 0xFF, 0x00);  // the count
 constexpr plat::Colour kFelt = plat::RgbColour(0x0E, 0x40, 0x26);
 constexpr plat::Colour kTicker = plat::RgbColour(0xFF, 0xF5, 0xC8);
 
+constexpr double kLocationWidth = 192;
+
 std::function<void(MainFormT&)>& Creation() {
   static std::function<void(MainFormT&)> bind;
   return bind;
@@ -169,7 +171,8 @@ MainFormT::MainFormT()
   imgLocation.SetPicture(WindowPicture("location"));
   imgLocation.Move(632, 654);
   StyleLabel(Location, kWhite, 12);
-  Location.Move(760, 668, 256, 20);
+  // Not scaled: narrow enough to end inside the caption strip on the reduced table too.
+  Location.Move(760, 668, kLocationWidth, 20);
   for (plat::Image* word : {&imgword1, &imgword2}) {
     word->SetStretch(true);
     word->SetMousePointer(plat::kPointerCustom);
@@ -202,7 +205,7 @@ MainFormT::MainFormT()
   Bank.Move(676, 560, 54, 31);
 
   // The compass and the dealer display stand on the left, clear of the left seat's row;
-  // on small screens start-up moves them to the unscaled places its design gives.
+  // on small screens start-up moves them to fixed places of its own, unscaled.
   ZhiNan.SetVisible(false);
   ZhiNan.Move(12, 100, 100, 100);
   Host.SetVisible(false);
@@ -250,7 +253,7 @@ MainFormT::MainFormT()
   labRright(0).Move(110, 657, 120, 20);
   LoadMembers(labRright, 3);
 
-  StyleLabel(Lbchat, kGold, 9);
+  StyleLabel(Lbchat, kGold, kChatLabelPt);
   Lbchat.SetCaption("聊天");
   Lbchat.SetWordWrap(true);
   Lbchat.SetAlignment(2);
@@ -297,9 +300,18 @@ MainFormT::MainFormT()
   Pic2.SetPicture(WindowPicture("table_small"));
   Pic2.Move(0, 0, 800, 600);
 
+  // Stretched, so that the layout can give the display the table's scale.
+  ImgShuffle.SetStretch(true);
   ImgShuffle.SetVisible(false);
+  ImgShuffle.SetPicture(WindowPicture("shuffle"));
+  ImgShuffle.Move(136, 520, kShuffleWidth, kShuffleHeight);
+  // As wide as the picture, the caption centred on it: its dots grow from two to five.
   LblShuffle.SetVisible(false);
+  StyleLabel(LblShuffle, kGold, kShuffleCaptionPt);
+  LblShuffle.SetFontBold(true);
+  LblShuffle.SetAlignment(2);
   LblShuffle.SetCaption("正在进入游戏.......");
+  LblShuffle.Move(136, 526, kShuffleWidth, kShuffleCaptionHeight);
   WebBrowser2.SetVisible(false);
   // The notice bubble's own pictures were never among the resources: it shows the claim
   // bubble's.

@@ -1,5 +1,5 @@
-// The main window: the table canvas and the controls the game code moves, named as the
-// design names them. Reached through MainForm().
+// The main window: the table canvas and the controls the game code moves, under the fixed
+// names every procedure and test uses for them. Reached through MainForm().
 #pragma once
 
 #include <functional>
@@ -21,6 +21,19 @@ constexpr int kNextHandButton = 2;
 constexpr int kBubbleWidth = 86;
 constexpr int kClaimBubbleHeight = 74;
 constexpr int kNoticeBubbleHeight = 62;
+
+// The random seat-change display's design size, which the layout scales: from the picture's
+// place at (136, 520) the picture, the caption over its top band and the panel under it (as
+// wide, twice as tall) end above the ticker, the chat box and the own name at both scales,
+// and the caption holds the longest of its texts.
+constexpr int kShuffleWidth = 320;
+constexpr int kShuffleHeight = 56;
+constexpr int kShuffleCaptionHeight = 24;
+constexpr double kShuffleCaptionPt = 12;
+
+// The chat log label's text at full size; the reduced layout scales it, so that "聊天"
+// stays on one line in the scaled label.
+constexpr double kChatLabelPt = 9;
 
 class MainFormT : public plat::Form {
  public:
@@ -85,9 +98,9 @@ class MainFormT : public plat::Form {
   plat::WebBrowser& WebBrowser2;
   plat::ControlArray<plat::Image>& tsSpeak;  // notice bubbles of relative seats 1..3, 0..2
 
-  // The frame painted on screens larger than the design (twips, on the window itself): the
-  // skin's pieces, the icon, close and minimise (0 shown; 1, 2, 3 its normal, hover and
-  // pressed pictures), the drag strip and the caption text.
+  // The frame painted on screens larger than the 1024 x 768 design area (twips, on the
+  // window itself): the skin's pieces, the icon, close and minimise (0 shown; 1, 2, 3 its
+  // normal, hover and pressed pictures), the drag strip and the caption text.
   plat::Image& Skin;
   plat::Image& ImgIcon;
   plat::ControlArray<plat::Image>& ImgClose;

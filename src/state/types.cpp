@@ -1,5 +1,5 @@
-// The design's rounding, out of line: its <cmath> stays out of the many files that include
-// types.h.
+// The game code's rounding, out of line: its <cmath> stays out of the many files that
+// include types.h.
 #include "state/types.h"
 
 #include <cmath>

@@ -1,4 +1,4 @@
-// The design's value types and the arithmetic rules that go with them: 16-bit Integer,
+// The game code's value types and the arithmetic rules that go with them: 16-bit Integer,
 // 32-bit Long, Booleans kept in Integers as -1/0, rounding half to even, integer division
 // and remainder, and overflow and division by zero as run-time failures.
 #pragma once
@@ -65,8 +65,8 @@ inline Long ToLong(long long v) {
   return detail::Narrow<Long>(v);
 }
 
-// The design's integer division (\) truncates toward zero and its remainder (Mod) keeps
-// the dividend's sign: -2 Mod 146 is -2. Both are C++'s / and % on integers, with a zero
+// The game code's integer division (\) truncates toward zero and its remainder (Mod)
+// keeps the dividend's sign: -2 Mod 146 is -2. Both are C++'s / and % on integers, with a zero
 // divisor and an overflowing quotient turned into run-time failures.
 inline Long IntDiv(long long a, long long b) {
   if (b == 0) throw plat::RuntimeFailure("division by zero");

@@ -197,9 +197,9 @@ void PlaceClaimButtons() {
   }
 }
 
-// The bubbles take the scale like the table under them (the window's design kept one size),
-// so that the right seat's ends inside the reduced window too; their places are set where
-// they are shown.
+// Mended: the bubbles kept one size at both scales; they take the scale like the table
+// under them, so that the right seat's ends inside the reduced window too. Their places are
+// set where they are shown.
 void SizeBubbles() {
   MainFormT& f = MainForm();
   for (int i = 0; i <= 2; ++i) {
@@ -208,6 +208,17 @@ void SizeBubbles() {
     f.tsSpeak(i).SetWidth(kBubbleWidth * Sx());
     f.tsSpeak(i).SetHeight(kNoticeBubbleHeight * Sy());
   }
+}
+
+// The seat-change display takes the scale like the bubbles, its caption's text included;
+// its places are set when the table is first entered.
+void SizeSeatChange() {
+  MainFormT& f = MainForm();
+  f.ImgShuffle.SetWidth(kShuffleWidth * Sx());
+  f.ImgShuffle.SetHeight(kShuffleHeight * Sy());
+  f.LblShuffle.SetWidth(kShuffleWidth * Sx());
+  f.LblShuffle.SetHeight(kShuffleCaptionHeight * Sy());
+  f.LblShuffle.SetFontSize(kShuffleCaptionPt * Sy());
 }
 
 void LoadTileAndDicePictures() {
@@ -236,6 +247,8 @@ void PlaceTickerAndChat() {
     f.Lbchat.SetWidth(25 * Sx());
     f.Lbchat.SetTop(694 * Sy());
     f.Lbchat.SetLeft(594 * Sx());
+    // Mended: the full size's text wrapped "聊天" onto two lines in the scaled label.
+    f.Lbchat.SetFontSize(kChatLabelPt * Sx());
   } else {
     f.Sysmsg(0).SetHeight(13);
     f.Sysmsg(1).SetHeight(f.Sysmsg(0).Height());
@@ -369,6 +382,7 @@ void InitFormLayout2() {
   PlaceCountdown();
   PlaceClaimButtons();
   SizeBubbles();
+  SizeSeatChange();
   LoadTileAndDicePictures();
   PlaceTickerAndChat();
   PlaceWebPanel();

@@ -18,9 +18,16 @@ void ShowSeatChange() {
   f.TimerShuffle.SetEnabled(true);
   // Mended: the panel went to whatever address the server sent; it now goes only to web
   // addresses (http, https).
-  if (IsWebAddress(g_adPanelUrl)) f.WebBrowser2.Navigate(g_adPanelUrl);
-  f.WebBrowser2.ZOrder(0);
-  f.WebBrowser2.SetVisible(true);
+  if (IsWebAddress(g_adPanelUrl)) {
+    f.WebBrowser2.Navigate(g_adPanelUrl);
+    f.WebBrowser2.ZOrder(0);
+    f.WebBrowser2.SetVisible(true);
+  } else {
+    // Mended: another address left an empty white panel under the picture; it fails as a
+    // page that cannot be loaded does: the panel is hidden, and the first panel's error
+    // flag is not touched.
+    f.WebBrowser2.SetVisible(false);
+  }
   g_bShuffleDone = TRUE16;
 }
 

@@ -6,7 +6,8 @@
 inline constexpr int kShuffleIntervalMs = 300;
 
 // Shown: picture and caption in front with the first text, the caption's timer running,
-// the panel on the advertisement's address in front of the table.
+// the panel on the advertisement's address in front of the table (hidden when the address
+// is no web address).
 void ShowSeatChange();
 // The seat change of the coming hand starts, after the ready: the seats' bits forgotten
 // (the server seats everyone anew), the display shown, g_bShuffle served.

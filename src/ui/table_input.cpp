@@ -110,7 +110,7 @@ void BossKey(const BossKeySteps& s) {
     SkipOnFailure(HideHeroWindow);
     SkipOnFailure(HideScoreWindow);
   }
-  // The design draws it as the whole part of a random number below 1: always 0.
+  // The whole part of a random number below 1, which is always 0.
   if (s.shortTurns) g_countDownLen = 0;
   if (s.propsKey) PassToProps(kF1);
   SkipOnFailure([] { MainForm().SetWindowState(1); });

@@ -342,7 +342,7 @@ void SingleKong(Integer rel, const Tiles& tiles) {
     const double up = kRise * n * sy;
     switch (rel) {
       case 0:
-        // The 2 is a plain pixel, unscaled, as the table's design has it.
+        // The 2 is a plain pixel, kept unscaled at both scales.
         x.Move(red ? hx : hx + w - 2, hy - up);
         break;
       case 1:

@@ -24,7 +24,8 @@
 
 namespace {
 
-// A handler of the design's types as the toolkit calls it.
+// A key handler with the game code's types (Integer key and shift), called with the
+// toolkit's ints; the key it leaves is handed back.
 template <void (*Handler)(Integer&, Integer)>
 void Keys(int& keyCode, int shift) {
   Integer key = ToInteger(keyCode);
@@ -38,7 +39,8 @@ void MemberMouse(int index, int button, int shift, double x, double y) {
           static_cast<Single>(y));
 }
 
-// A pointer handler of the design's signature on a single control.
+// A pointer handler with the game code's types (Integer button and shift, Single
+// coordinates) on a single control.
 template <void (*Handler)(Integer, Integer, Single, Single)>
 void Mouse(int button, int shift, double x, double y) {
   Handler(ToInteger(button), ToInteger(shift), static_cast<Single>(x), static_cast<Single>(y));

@@ -2,7 +2,6 @@
 #include "wiring/program_state.h"
 
 #include "props/props_component.h"
-#include "results/hand_records.h"
 #include "services/decode_ahead.h"
 #include "services/pictures.h"
 #include "services/sound.h"
@@ -15,7 +14,6 @@ void InitProgramState() {
   InitLinkState();
   ClearGifTables();
   ClearDecodeAhead();
-  DropWaitingJuInfo();
   InitSoundState();
   InitPropsState();
   InitPropsValues();

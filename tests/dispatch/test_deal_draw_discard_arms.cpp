@@ -263,8 +263,8 @@ TEST_F(DealArms, AMarkedDiscardShowsTheNoticeBubbleBesideTheDiscarder) {
   }
 }
 
-// The window's design gives the notice bubbles the claim bubble's picture: their own were
-// never among the resources.
+// The main window gives the notice bubbles the claim bubble's picture when it is made:
+// their own were never among the resources.
 class NoticeBubbles : public TableTest {};
 
 TEST_F(NoticeBubbles, ShowTheClaimBubblesPicture) {

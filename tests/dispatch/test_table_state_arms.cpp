@@ -46,6 +46,7 @@ class TableStateArm : public DispatchTest {
 };
 
 TEST_F(TableStateArm, TheFirstSetUpShowsTheSeatChangeOnlyWhileOneRuns) {
+  g_adPanelUrl = "http://ads.example/p.gamead";
   for (int running : {1, 0}) {
     g_bShuffleArmed = -1;
     g_bShuffle = 0;
@@ -61,6 +62,10 @@ TEST_F(TableStateArm, TheFirstSetUpShowsTheSeatChangeOnlyWhileOneRuns) {
     EXPECT_EQ(F().TimerShuffle.Enabled(), running == 1);
     EXPECT_EQ(F().ImgShuffle.Left(), 136);
     EXPECT_EQ(F().WebBrowser2.Top(), F().ImgShuffle.Top() + F().ImgShuffle.Height());
+    // The panel takes its size from the picture: it has one to take.
+    EXPECT_GT(F().WebBrowser2.Width(), 0);
+    EXPECT_EQ(F().WebBrowser2.Height(), 2 * F().ImgShuffle.Height());
+    EXPECT_GT(F().WebBrowser2.Height(), 0);
   }
   EXPECT_EQ(F().LblShuffle.Caption(), g_shuffleCaption(0));
   // Disarmed: bytes 11 and 13 are ignored.

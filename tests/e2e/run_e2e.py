@@ -12,9 +12,16 @@ one colour, and its port takes the place of @WEB_PORT@ in the scenario before th
 server reads it; run as root, the client then gets QTWEBENGINE_DISABLE_SANDBOX=1, without
 which the web engine refuses to start as root.
 
+With --window-manager the client runs instead on an X display of its own of the screen's
+size (Xvfb) under a real window manager (openbox), and --wm-step runs steps from outside
+the client there, in order, once --wm-steps-after is met: real clicks, and waits for the
+window manager's stacking (tests/e2e/window_manager.py lists them); --wm-steps-then posts
+an order to the client when they have run, held or not.
+
 The case passes when the server met every expectation of its scenario, the hall saw
-every expected line, every expected shot was saved at the screen's size, and the client
-is still running (or has ended, with --client-ends).
+every expected line, every expected shot was saved at the screen's size, every step
+outside the client held, and the client is still running (or has ended, with
+--client-ends; or was killed, with --kill-client-on).
 """
 import argparse
 import glob
@@ -33,6 +40,8 @@ import struct
 import threading
 import time
 import zlib
+
+from window_manager import Display, WindowManagerError
 
 
 def free_port():
@@ -148,6 +157,10 @@ def main():
                          "(substring)")
     ap.add_argument("--kill-hall-on", metavar="TRIGGER",
                     help="kill the hall (not the client) when one of its lines contains TRIGGER")
+    ap.add_argument("--kill-client-on", metavar="TRIGGER",
+                    help="kill the client with SIGKILL when a hall line contains TRIGGER (for "
+                         "log:TEXT, when the server's log holds TEXT); the client must have "
+                         "been killed, and orders to the hall stop then")
     ap.add_argument("--proxy", choices=["microsocks"], help="run through a real proxy")
     ap.add_argument("--timeout", type=float, default=60)
     ap.add_argument("--screen", type=screen_size, default="800x600", metavar="WxH",
@@ -175,8 +188,21 @@ def main():
     ap.add_argument("--props-log-expect", action="append", default=[], metavar="TEXT",
                     help="a line of the sample props plug-in's log (TARMJ_PROPS_LOG) must hold "
                          "TEXT, each on a later line than the one before")
+    ap.add_argument("--window-manager", action="store_true",
+                    help="run the client under openbox on an Xvfb of the screen's size")
+    ap.add_argument("--wm-steps-after", metavar="TRIGGER",
+                    help="start the --wm-step steps when a hall line contains TRIGGER (for "
+                         "log:TEXT, when the server's log holds TEXT)")
+    ap.add_argument("--wm-step", action="append", default=[], metavar="STEP",
+                    help="a step outside the client under the window manager, run in order")
+    ap.add_argument("--wm-steps-then", metavar="MSG",
+                    help="post MSG to the client once the steps have run")
     ap.add_argument("hall_args", nargs="*", help="options for the hall (after --)")
     args = ap.parse_args()
+    if (args.wm_step or args.wm_steps_after or args.wm_steps_then) and not (
+            args.window_manager and args.wm_step and args.wm_steps_after):
+        ap.error("--wm-step, --wm-steps-after and --wm-steps-then go with --window-manager, "
+                 "and the first two together")
 
     shots = args.shots or os.path.join(
         os.path.dirname(os.path.abspath(args.tarmj)), "screens", "e2e",
@@ -192,7 +218,16 @@ def main():
     lines_q = queue.Queue()
     failures = []
     client_pid = None
+    display = None
+    client_killed = False
     try:
+        if args.window_manager:
+            display = Display(work, args.screen, os.path.dirname(os.path.abspath(args.tarmj)))
+            try:
+                display.start()
+            except WindowManagerError as e:
+                print(f"the window manager's display: {e}", file=sys.stderr)
+                return 1
         port_file = os.path.join(work, "port")
         server_log = os.path.join(work, "server.log")
         control = os.path.join(work, "control")
@@ -246,6 +281,8 @@ def main():
 
         env = dict(os.environ, QT_QPA_PLATFORM=offscreen_platform(work, args.screen),
                    TARMJ_TEST_CONTROL=control, TARMJ_TEST_SHOTS=shots)
+        if display:
+            env = display.client_env(env)
         # Each case its own data folder: runs side by side never share a hand record file.
         data = os.path.join(work, "data")
         os.mkdir(data, 0o700)
@@ -293,15 +330,60 @@ def main():
             except FileNotFoundError:
                 return ""
 
+        posting = threading.Lock()
+
         def post(msg):
-            hall.stdin.write(msg + "\n")
-            hall.stdin.flush()
+            # The hall ends with its client: nothing is ordered once the client is killed.
+            if client_killed:
+                return
+            with posting:
+                hall.stdin.write(msg + "\n")
+                hall.stdin.flush()
+
+        def run_steps():
+            for step in args.wm_step:
+                print("wm step:", step, flush=True)
+                wrong = display.run_step(step, shots)
+                if wrong:
+                    # The steps after it would start from a state nobody meant.
+                    failures.append(wrong)
+                    break
+            if args.wm_steps_then:
+                try:
+                    post(args.wm_steps_then)
+                except (OSError, ValueError):   # the hall is gone: its own failure says so
+                    pass
+
+        steps = threading.Thread(target=run_steps, daemon=True)
+
+        def steps_due(line):
+            trigger = args.wm_steps_after
+            if not trigger or steps.ident is not None:
+                return False
+            if trigger.startswith("log:"):
+                return trigger[4:] in server_log_text()
+            return line is not None and trigger in line
+
+        def kill_client_on(text, from_log):
+            nonlocal client_killed
+            trigger = args.kill_client_on
+            if client_killed or client_pid is None or not trigger:
+                return
+            if trigger.startswith("log:") != from_log or trigger[4 if from_log else 0:] not in text:
+                return
+            os.kill(client_pid, signal.SIGKILL)
+            client_killed = True
+            print("client killed")
 
         while server.poll() is None and time.time() < deadline:
             for o in orders:
                 if not o[2] and o[0].startswith("log:") and o[0][4:] in server_log_text():
                     o[2] = True
                     post(o[1])
+            if steps_due(None):
+                steps.start()
+            if args.kill_client_on:
+                kill_client_on(server_log_text(), True)
             try:
                 line = lines_q.get(timeout=0.05)
             except queue.Empty:
@@ -315,6 +397,7 @@ def main():
                 client_pid = int(line.split()[1])
             if args.kill_hall_on and args.kill_hall_on in line and hall.poll() is None:
                 hall.kill()
+            kill_client_on(line, False)
             for o in orders:
                 if not o[2] and not o[0].startswith("log:") and o[0] in line:
                     o[2] = True
@@ -322,6 +405,13 @@ def main():
             for trigger, msg in each:
                 if trigger in line:
                     post(msg)
+            if steps_due(line):
+                steps.start()
+        if args.wm_steps_after:
+            if steps.ident is None:
+                failures.append("the steps under the window manager never started")
+            else:
+                steps.join()
         if server.poll() is None:
             failures.append("the scenario did not finish in time")
         elif server.returncode != 0:
@@ -422,6 +512,9 @@ def main():
                             if l not in ("CheckSendBuff 0", "GetScoreInfo 0")) or "(none)")
         if client_pid is None:
             failures.append("the hall never started the client")
+        elif args.kill_client_on:
+            if not client_killed:
+                failures.append(f"the client was never killed: no {args.kill_client_on!r}")
         elif args.client_ends:
             end = time.time() + 30
             while alive(client_pid) and time.time() < end:
@@ -453,6 +546,8 @@ def main():
                 p.wait(timeout=5)
             except subprocess.TimeoutExpired:
                 p.kill()
+        if display:
+            display.stop()
         shutil.rmtree(work, ignore_errors=True)
 
     for f in failures:

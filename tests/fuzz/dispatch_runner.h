@@ -122,6 +122,7 @@ class WatchedPlatform : public plat::HeadlessPlatform {
     void FocusChanged(plat::Control*) override {}
     void StartSystemMove() override {}
     void Activate() override {}
+    void SendToBack() override {}
 
    private:
     WatchedPlatform& p_;

@@ -239,7 +239,9 @@ TEST_P(SeatChangePanel, TheSeatChangeDisplayShowsOnlyWebAddressesInItsPanel) {
   g_countDown = 0;
   P().Advance(1000);
   EXPECT_EQ(f.WebBrowser2.LocationURL(), c.navigated ? c.url : "");
-  EXPECT_TRUE(f.WebBrowser2.Visible());
+  // An address the panel may not load leaves it hidden, as a failed page does.
+  EXPECT_EQ(f.WebBrowser2.Visible(), c.navigated);
+  EXPECT_EQ(g_bWebError, 0);
   EXPECT_TRUE(f.ImgShuffle.Visible());
   EXPECT_TRUE(f.LblShuffle.Visible());
   EXPECT_TRUE(f.TimerShuffle.Enabled());

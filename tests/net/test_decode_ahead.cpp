@@ -130,7 +130,7 @@ TEST_F(DecodeAhead, AFewInEachIdleTickFromTheLoginOnThenTheTableSleepsAgain) {
   EXPECT_TRUE(decoded.count("window/score"));
   // The sheet's window is taller than its art: the art is stretched to it too.
   ASSERT_FALSE(P().stretchedAhead.empty());
-  EXPECT_EQ(P().stretchedAhead.front(), "window/score 726x618");
+  EXPECT_EQ(P().stretchedAhead.front(), "window/score 726x590");
 
   // Done: the idle table wakes for its watchdog alone, not every tick.
   const std::size_t ticksBefore = ticks_.size();
@@ -160,7 +160,7 @@ TEST_F(DecodeAhead, ATickThatHandlesAFrameDecodesNothing) {
   EXPECT_GT(decoding, 30);
 }
 
-// A designed pause that lets events run is idle time too: the hand's start spends its
+// A pause that lets events run is idle time too: the hand's start spends its
 // animations in them, and pictures still waiting are decoded there.
 TEST_F(DecodeAhead, APauseThatLetsEventsRunDecodesAFew) {
   StartLoggedIn();

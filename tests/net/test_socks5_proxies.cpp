@@ -31,8 +31,8 @@ namespace {
 
 constexpr int kRealLimitMs = 15000;
 
-// A listening loopback socket on a port below 32768: the design keeps ports in 16-bit
-// signed numbers.
+// A listening loopback socket on a port below 32768, one that fits a 16-bit signed number
+// too.
 int ListenLow(int backlog, int& port) {
   std::mt19937 rng(std::random_device{}());
   for (int attempt = 0; attempt < 200; ++attempt) {

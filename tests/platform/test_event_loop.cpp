@@ -122,7 +122,7 @@ TEST_F(EventLoopTest, SplitArrivalsReachTheHandlerInOrder) {
   EXPECT_EQ(got, frames);
 }
 
-TEST_F(EventLoopTest, SocketSemanticsOfTheOriginalControl) {
+TEST_F(EventLoopTest, TheSocketConnectsSendsClosesAndFailsAsTheGameCodeExpects) {
   auto& form = plat::TheForm<TestForm>();
   auto& sock = form.AddSocket("Winsock1");
   int closes = 0;

@@ -31,9 +31,7 @@ class Settlement : public SheetTest {
     g_juNum = 4;
     g_resultPhase = 1;
   }
-  // The record file once the sheet waiting for its write is written.
   static std::string RecordFile() {
-    WriteWaitingJuInfo();
     std::ifstream in(HandRecordFile(), std::ios::binary);
     std::stringstream text;
     text << in.rdbuf();

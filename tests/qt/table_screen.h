@@ -38,7 +38,8 @@ inline std::string ScreenName(const ::testing::TestParamInfo<Screen>& info) {
 }
 
 // Start-up's two layout passes at the screen's scale, the window and canvas at its size;
-// on a small screen the small felt is painted into the canvas, as start-up does.
+// on a small screen the small felt is painted into the canvas and the ticker's lines get
+// their smaller font, as start-up does.
 inline MainFormT& LayOutScreen(const Screen& s) {
   InitProgramState();
   g_bSound = 0;
@@ -55,6 +56,11 @@ inline MainFormT& LayOutScreen(const Screen& s) {
     f.Pic1.PaintPicture(f.Pic2.GetPicture(), 0, 0, f.Pic2.Width(), f.Pic2.Height(), 0, 0,
                         f.Pic2.Width(), f.Pic2.Height());
     f.Pic1.ZOrder(1);
+    for (int i = 0; i <= 1; ++i) {
+      plat::Font font = f.Sysmsg(i).GetFont();
+      font.size = 8;
+      f.Sysmsg(i).SetFont(font);
+    }
   }
   return f;
 }

@@ -5,6 +5,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QToolTip>
+#include <QWindow>
 
 #include "qt_fixture.h"
 #include "recorded_events.h"
@@ -183,7 +184,7 @@ class Keyboard : public plat::Form {
   plat::TextBox* chat;
 };
 
-TEST_F(QtTest, KeysOnTheFormArriveAsTheOriginalKeyCodes) {
+TEST_F(QtTest, KeysOnTheFormArriveAsTheKeyCodesTheGameCodeReads) {
   Board& f = plat::TheForm<Board>();
   std::vector<Key> keys;
   f.OnSurfaceKeyDown = [&](int& code, int shift) { keys.push_back({code, shift}); };
@@ -333,6 +334,58 @@ TEST_F(QtTest, WindowFollowsTheFormAndTheUsersMinimiseReachesTheModel) {
   EXPECT_FALSE(w->isMinimized());
   f.Hide();
   EXPECT_FALSE(w->isVisible());
+}
+
+// A window manager raises the table window on every click in it: the other windows must be
+// transient for it to stay over it, and a side window that shows leaves the keyboard where
+// it was. A window made to stay on top, or to stop, is never taken off the screen for it:
+// shown anew, it would get a new native window under a window manager, and the side windows
+// would stay transient for the one that is gone.
+TEST_F(QtTest, SideWindowsStandOverTheTableWindowAndLeaveItTheKeyboard) {
+  struct Table : plat::Form {
+    Table() : plat::Form("Table") { Move(0, 0, 400 * kTw, 300 * kTw); }
+  };
+  struct Side : plat::Form {
+    Side() : plat::Form("Side") { Move(100 * kTw, 100 * kTw, 120 * kTw, 80 * kTw); }
+  };
+  struct HideCount : QObject {
+    int hides = 0;
+    bool eventFilter(QObject*, QEvent* e) override {
+      if (e->type() == QEvent::Hide) ++hides;
+      return false;
+    }
+  };
+  Table& table = plat::TheForm<Table>();
+  table.Show();
+  QWidget* tw = WindowOf(table);
+  Side& side = plat::TheForm<Side>();
+  side.Show();
+  QWidget* sw = WindowOf(side);
+  ASSERT_NE(sw->windowHandle(), nullptr);
+  EXPECT_EQ(sw->windowType(), Qt::Dialog);
+  EXPECT_EQ(sw->windowHandle()->transientParent(), tw->windowHandle());
+  EXPECT_EQ(tw->windowType(), Qt::Window);
+  // What tells the window system to give it no focus as it maps (the offscreen platform
+  // activates every window it shows, so the focus itself cannot be watched here).
+  EXPECT_TRUE(sw->testAttribute(Qt::WA_ShowWithoutActivating));
+  EXPECT_FALSE(tw->testAttribute(Qt::WA_ShowWithoutActivating));
+
+  HideCount tableHides;
+  HideCount sideHides;
+  tw->installEventFilter(&tableHides);
+  sw->installEventFilter(&sideHides);
+  side.SetTopMost(true);
+  EXPECT_TRUE(sw->windowFlags() & Qt::WindowStaysOnTopHint);
+  table.SetTopMost(true);  // the table's way to come in front of the other programs
+  table.SetTopMost(false);
+  EXPECT_FALSE(tw->windowFlags() & Qt::WindowStaysOnTopHint);
+  side.SendToBack();
+  EXPECT_FALSE(side.TopMost());
+  EXPECT_FALSE(sw->windowFlags() & Qt::WindowStaysOnTopHint);
+  EXPECT_EQ(tableHides.hides, 0);
+  EXPECT_EQ(sideHides.hides, 0);
+  EXPECT_EQ(sw->windowHandle()->transientParent(), tw->windowHandle());
+  EXPECT_TRUE(sw->isVisible());
 }
 
 }  // namespace

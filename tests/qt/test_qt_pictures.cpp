@@ -113,8 +113,8 @@ TEST_F(Pictures, AMissingOrUndecodableFileGivesNoPicture) {
 
 class FeltPictures : public QtTest, public ::testing::WithParamInterface<Screen> {};
 
-// Only the felt the screen size chose is ever decoded; the other is named by the window's
-// design but never shown.
+// Only the felt the screen size chose is ever decoded; the window names the other too but
+// never shows it.
 TEST_P(FeltPictures, OnlyTheChosenFeltIsDecodedWhenTheTableIsPainted) {
   const Screen& s = GetParam();
   MainFormT& f = LayOutScreen(s);

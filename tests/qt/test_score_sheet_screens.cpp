@@ -22,6 +22,7 @@
 #include "results/score_sheet.h"
 #include "results/won_hand_results.h"
 #include "screen_pixels.h"
+#include "services/dialog_placement.h"
 #include "services/pictures.h"
 #include "services/sound.h"
 #include "state/link_state.h"
@@ -141,6 +142,37 @@ TEST_P(SheetScreens, TheSheetOfAWonHandStandsInFourAlignedColumns) {
   GrabWithSheet("won_sheet_end");
   for (Integer s = 1; s <= 3; ++s)
     EXPECT_EQ(score.State(s).TopIndex(), score.State(0).TopIndex()) << s;
+}
+
+// Centred over the window as the hand's end shows it, the sheet leaves the top seats' rank
+// words above it whole, on the bare table and, at full size, in the window's frame.
+TEST_P(SheetScreens, TheTopSeatsRankWordsStayAboveTheSheet) {
+  MainFormT& f = MainForm();
+  for (Integer k = 1; k <= 3; ++k)
+    f.Level(k).SetCaption("熟手");
+  struct Case {
+    const char* what;
+    bool framed;
+  };
+  for (const Case c : {Case{"bare", false}, Case{"framed", true}}) {
+    if (c.framed && GetParam().scale < 1.0f) continue;
+    SCOPED_TRACE(c.what);
+    const double tw = plat::kTwipsPerPixel;
+    if (c.framed) {
+      // The frame's window and the canvas in it, as start-up makes them on a larger screen.
+      f.Move(0, 0, 1040 * tw, 796 * tw);
+      f.Pic1.Move(8 * tw, 20 * tw, 1024 * tw, 768 * tw);
+    }
+    Score& score = plat::TheForm<Score>();
+    CentreOnMainForm(score);
+    score.Show();
+    const double sheetTop = (score.Top() - f.Top()) / tw;
+    for (Integer k = 1; k <= 3; ++k) {
+      const plat::RectPx word = f.Level(k).AbsoluteRectPx();
+      EXPECT_LE(word.y + word.h, sheetTop) << k;
+    }
+    GrabWithSheet(std::string("rank_words_") + c.what);
+  }
 }
 
 TEST_P(SheetScreens, TheClaimedTileLiesBesideTheLeftOppositeAndRightWinners) {

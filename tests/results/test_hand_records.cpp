@@ -28,9 +28,7 @@ class HandRecordsTest : public ResultsTest {
  protected:
   Score& S() { return plat::TheForm<Score>(); }
   std::string File() const { return data_.File("info.vx"); }
-  // The file once the sheets waiting for their write are written.
   std::string FileBytes() const {
-    WriteWaitingJuInfo();
     std::ifstream in(File(), std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), {});
   }
@@ -245,7 +243,6 @@ TEST_F(HandRecordsTest, ADamagedFileReadsAsFarAsItGoes) {
   LoadJuInfo(1);
   EXPECT_EQ(S().ID(0).Caption(), "");
   SaveJuInfo(1);
-  WriteWaitingJuInfo();
   EXPECT_EQ(std::filesystem::file_size(File()), (16u << 20) + 1);
 }
 
@@ -316,10 +313,8 @@ TEST_F(RecordsResetTest, TheResetDeletesTheFileWhereItWasWritten) {
     const std::string folder = P().programFolder;
     plat::TheForm<Score>().State(0).AddItem("line");
     SaveJuInfo(1);
-    WriteWaitingJuInfo();
     P().programFolder = "/dev/null";
     SaveJuInfo(2);
-    WriteWaitingJuInfo();
     ASSERT_TRUE(std::filesystem::exists(file));
     ResetTable();
     EXPECT_FALSE(std::filesystem::exists(file));

@@ -1,6 +1,6 @@
-// When the hand record file is written: never in the tick that handles the hand's end, but
-// in the next tick (the scheduler wakes for it), before any load reads the file, and when
-// the program ends; a table reset drops a sheet not written yet with the file.
+// When the hand record file is written: while the frame that completes the sheet is
+// handled, so that nothing the program does afterwards (more frames, its end, a kill) can
+// lose it; the table reset deletes the sheets written.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -11,6 +11,7 @@
 
 #include "main_loop/scheduler.h"
 #include "net/leave_table.h"
+#include "net/rings.h"
 #include "platform/failure.h"
 #include "platform/form.h"
 #include "results/hand_records.h"
@@ -71,43 +72,62 @@ class RecordsWritten : public StartupTest {
   TempDir data_{"tarmj-records"};
 };
 
-TEST_F(RecordsWritten, TheHandsEndIsWrittenByTheNextTickNotTheOneHandlingIt) {
+TEST_F(RecordsWritten, TheSheetIsOnDiskWhenTheFrameThatCompletesItReturns) {
   plat::HeadlessSocket& peer = AtQuietTable();
-  struct Tick {
-    plat::Ms at;
-    bool frame = false, written = false;
+  struct Case {
+    const char* what;
+    Integer hand;
+    std::vector<Frame> frames;  // the last one completes the sheet
+    int framesBehind;           // chat lines sent with them, still waiting then
   };
-  std::vector<Tick> ticks;
-  ObserveSchedulerTasks([&](const char* task) {
-    const std::string name = task;
-    if (name == "tick") ticks.push_back({P().Now()});
-    if (name == "receive") ticks.back().frame = true;
-    // The file as the tick found it before the write: written in an earlier tick or not.
-    if (name == "records") ticks.back().written = HasHand(3);
-  });
-  // A drawn hand: the four seats' ends with no score; the fourth saves the sheet.
+  auto totals = [](int ownTotal) {
+    std::vector<Frame> frames;
+    for (int seat : {1, 2, 4, 8})
+      frames.push_back(Frame(9).Seat(seat).Value(1, 1).LE(16, seat == 4 ? ownTotal : 0, 8));
+    return frames;
+  };
+  std::vector<Frame> scored = totals(300);
   for (int seat : {1, 2, 4, 8})
-    peer.PeerSend(Frame(9).Seat(seat).Value(1, 1).LE(16, 0, 8).Token(1, 2).ToBytes());
-  P().AdvanceUntil([] { return g_handMark == 0 && g_bReadyCount; }, 2000);
-  ASSERT_TRUE(g_bReadyCount) << "the hand did not end drawn";
-  ASSERT_TRUE(ticks.back().frame);
-  const plat::Ms ended = ticks.back().at;
-  EXPECT_FALSE(HasHand(3)) << "written while the frame was handled";
-  EXPECT_TRUE(JuInfoWaiting());
-
-  P().Advance(50);
-  EXPECT_TRUE(HasHand(3));
-  EXPECT_FALSE(JuInfoWaiting());
-  ASSERT_FALSE(ticks.empty());
-  EXPECT_EQ(ticks.back().at, ended + 50) << "the sleeping scheduler did not wake for it";
-  EXPECT_FALSE(ticks.back().frame);
-  EXPECT_FALSE(ticks.back().written);
-
-  // Written, the table sleeps again: the ready countdown wakes it once a second, not
-  // every tick.
-  const std::size_t before = ticks.size();
+    scored.push_back(Frame(17).Seat(seat).Value(1, 100).Value(3, 1));
+  const Case cases[] = {
+      // The fourth total of a drawn hand writes its sheet; the link is quiet after it.
+      {"drawn", 3, totals(0), 0},
+      // The fourth result brings the score sheet while the server keeps sending.
+      {"scored", 4, scored, 6},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    MainForm().Dispatch([&c] {
+      g_juNum = c.hand;
+      g_bReadyCount = false;
+    });
+    std::vector<bool> frameInTick;  // one per tick
+    ObserveSchedulerTasks([&](const char* task) {
+      const std::string name = task;
+      if (name == "tick") frameInTick.push_back(false);
+      if (name == "receive") frameInTick.back() = true;
+    });
+    std::vector<Frame> frames = c.frames;
+    for (int i = 0; i < c.framesBehind; ++i)
+      frames.push_back(Frame(19).Type(1).Text(16, "张三说道: 你好"));
+    for (Frame& f : frames)
+      peer.PeerSend(f.Token(1, 2).ToBytes());
+    // The sheet's ready countdown starts in the frame that completes it.
+    P().AdvanceUntil([] { return g_bReadyCount; }, 5000);
+    ASSERT_TRUE(g_bReadyCount) << "the sheet was not completed";
+    ASSERT_FALSE(frameInTick.empty());
+    ASSERT_TRUE(frameInTick.back()) << "a later tick ran";
+    EXPECT_TRUE(HasHand(c.hand)) << "not written while the frame was handled";
+    EXPECT_EQ(RecvBytesWaiting(), Long{c.framesBehind} * kFrameSize);
+    ObserveSchedulerTasks(nullptr);
+    P().AdvanceUntil([] { return RecvBytesWaiting() == 0; }, 5000);
+  }
+  // Nothing is left to write: the table sleeps again, and the ready countdown wakes it once
+  // a second, not every tick.
+  int ticks = 0;
+  ObserveSchedulerTasks([&](const char* task) { ticks += std::string(task) == "tick" ? 1 : 0; });
   P().Advance(2000);
-  EXPECT_LT(ticks.size() - before, 8u);
+  EXPECT_LT(ticks, 8);
 }
 
 TEST_F(RecordsWritten, ALoadRightAfterTheSaveSeesTheNewSheet) {
@@ -115,17 +135,15 @@ TEST_F(RecordsWritten, ALoadRightAfterTheSaveSeesTheNewSheet) {
   Save(3, "first");
   Save(3, "second");
   Save(4, "fourth");
-  EXPECT_FALSE(HasHand(3));
   MainForm().Dispatch([] {
     plat::TheForm<Score>().State(0).Clear();
     LoadJuInfo(3);
   });
   EXPECT_EQ(plat::TheForm<Score>().State(0).Items(), std::vector<std::string>{"second"});
-  EXPECT_TRUE(HasHand(4)) << "the later save was left behind";
-  EXPECT_FALSE(JuInfoWaiting());
+  EXPECT_TRUE(HasHand(4));
 }
 
-TEST_F(RecordsWritten, TheProgramsEndWritesWhatWaits) {
+TEST_F(RecordsWritten, TheProgramsEndFindsTheSheetWritten) {
   AtQuietTable();
   for (const bool failing : {false, true}) {
     SCOPED_TRACE(failing);
@@ -144,15 +162,13 @@ TEST_F(RecordsWritten, TheProgramsEndWritesWhatWaits) {
   }
 }
 
-TEST_F(RecordsWritten, TheTableResetDropsASheetNotWrittenYet) {
+TEST_F(RecordsWritten, TheTableResetDeletesTheSheetsWritten) {
   AtQuietTable();
-  Save(2, "written");
-  P().Advance(50);
-  ASSERT_TRUE(HasHand(2));
-  Save(3, "waiting");
+  Save(2, "earlier");
+  Save(3, "last");
+  ASSERT_TRUE(HasHand(3));
   MainForm().Dispatch([] { ResetTable(); });
   EXPECT_FALSE(std::filesystem::exists(data_.File("info.vx")));
-  EXPECT_FALSE(JuInfoWaiting());
   P().Advance(500);
   EXPECT_FALSE(std::filesystem::exists(data_.File("info.vx")));
 }

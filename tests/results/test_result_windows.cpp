@@ -94,6 +94,24 @@ TEST_F(ResultWindowsTest, ADoubleClickOnTheBoardBringsThatHandBack) {
   EXPECT_EQ(S().ID(0).Caption(), "hand1");
 }
 
+// The toolbar opens the board to stay on top; the sheet it fills must still come in front.
+TEST_F(ResultWindowsTest, ADoubleClickSendsTheBoardBehindTheSheetItFilled) {
+  PlayHand(1);
+  for (plat::ListBox* list : {&H().Grade(3), &H().Num}) {
+    SCOPED_TRACE(list->Name());
+    H().SetTopMost(true);
+    ShowHeroWindow();
+    const int activations = S().Activations();
+    const int sent = H().SendsToBack();
+    list->UserSelect(0);
+    list->RaiseDblClick();
+    EXPECT_GT(S().Activations(), activations);
+    EXPECT_EQ(H().SendsToBack(), sent + 1);
+    EXPECT_FALSE(H().TopMost());
+    EXPECT_TRUE(H().Visible()) << "behind the sheet, not hidden";
+  }
+}
+
 TEST_F(ResultWindowsTest, ADoubleClickOnAnEmptyBoardStillShowsTheSheet) {
   FillSheet(3);
   S().ID(0).SetCaption("kept");

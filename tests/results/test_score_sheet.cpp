@@ -41,9 +41,7 @@ class ScoreSheet : public SheetTest {
     g_juNum = 3;
   }
   static MainFormT& F() { return MainForm(); }
-  // The record file once the sheet waiting for its write is written.
   static std::string RecordFile() {
-    WriteWaitingJuInfo();
     std::ifstream in(HandRecordFile(), std::ios::binary);
     std::stringstream text;
     text << in.rdbuf();
@@ -458,7 +456,6 @@ TEST_F(ScoreSheet, APipeALinkOrAFolderAtTheRecordsPathNeitherStopsTheSheetNorRea
     {
       const InterruptAfter guard(std::chrono::seconds(5));
       ShowScore();
-      WriteWaitingJuInfo();  // as the next tick does
     }
     EXPECT_TRUE(S().Visible());
     EXPECT_TRUE(g_bReadyCount);

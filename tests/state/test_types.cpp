@@ -1,4 +1,4 @@
-// The design's arithmetic: rounding half to even, integer division and remainder, and
+// The game code's arithmetic: rounding half to even, integer division and remainder, and
 // overflow and division by zero as run-time failures.
 #include <gtest/gtest.h>
 

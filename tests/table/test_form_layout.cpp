@@ -44,7 +44,7 @@ const Placement kPlacements[] = {
     {"OK", 3, {900, 280, 45, 61}, {703.125, 218.75, 45, 61}, false},
     {"Nid", 0, {181, 700, 161, 25}, {141.40625, 546.875, 161, 25}, true},
     {"Level", 3, {852, 64, 161, 17}, {665.625, 50, 161, 17}, true},
-    {"Location", -1, {760, 668, 256, 20}, {593.75, 521.875, 256, 20}, true},
+    {"Location", -1, {760, 668, 192, 20}, {593.75, 521.875, 192, 20}, true},
     {"imgword1", -1, {640, 659, 57, 13}, {500, 514.84375, 44.53125, 10.15625}, true},
     {"imgLocation", -1, {632, 654, 394, 39}, {493.75, 510.9375, 307.8125, 30.46875}, true},
     {"imgKoupai", 0, {450, 500, 55, 31}, {351.5625, 390.625, 55, 31}, false},
@@ -74,7 +74,7 @@ class FormLayout : public TableTest, public ::testing::WithParamInterface<float>
   static std::string Key(const plat::Picture& p) { return p ? p->Key() : "none"; }
 };
 
-TEST_P(FormLayout, ControlsStandWhereTheDesignPutsThem) {
+TEST_P(FormLayout, ControlsStandWhereTheLayoutPutsThem) {
   MainFormT& f = LayOutMainForm(GetParam());
   for (const Placement& c : kPlacements) {
     const std::string what = std::string(c.name) + "(" + std::to_string(c.index) + ")";

@@ -1,4 +1,4 @@
-// The main window's control arrays exist with the design's bounds.
+// The main window's control arrays exist with their declared bounds.
 #include <gtest/gtest.h>
 
 #include "platform/failure.h"
@@ -9,7 +9,7 @@ namespace {
 
 using MainFormTest = GameTest;
 
-TEST_F(MainFormTest, ControlArraysHaveTheirDesignBoundsAndStartHidden) {
+TEST_F(MainFormTest, ControlArraysHaveTheirDeclaredBoundsAndStartHidden) {
   MainFormT& f = LayOutMainForm();
   EXPECT_EQ(&f, &MainForm());
   EXPECT_EQ(f.Caption(), "Tarrow麻将");

@@ -300,17 +300,63 @@ QImage WildFrame(int w, int h) {
   return img;
 }
 
+// The caption strip stands from 632 with the width 394, two pixels past the table's right
+// edge: its last columns are left clear, so that the bar ends inside the table at both
+// scales and never reaches into the window's frame.
+constexpr int kStripClearColumns = 4;
+
 QImage Strip(int w, int h) {
   QImage img = NewImage(w, h);
   QPainter p(&img);
   Prepare(p);
-  QRectF r(0.5, 0.5, w - 1, h - 1);
+  QRectF r(0.5, 0.5, w - 1 - kStripClearColumns, h - 1);
   QLinearGradient g(r.topLeft(), r.bottomLeft());
   g.setColorAt(0, QColor(20, 60, 50, 220));
   g.setColorAt(1, QColor(6, 30, 24, 220));
   p.setPen(QPen(kGold, 1));
   p.setBrush(g);
   p.drawRoundedRect(r, h / 2.0, h / 2.0);
+  return img;
+}
+
+// The random seat change: a plate whose top band carries the changing caption, and under
+// it the four wind tiles with arrows both ways between them, the seats being dealt anew.
+QImage SeatChange(int w, int h) {
+  QImage img = NewImage(w, h);
+  QPainter p(&img);
+  Prepare(p);
+  QRectF all(0.5, 0.5, w - 1, h - 1);
+  QLinearGradient g(all.topLeft(), all.bottomLeft());
+  g.setColorAt(0, QColor(24, 70, 60, 240));
+  g.setColorAt(1, QColor(8, 34, 28, 240));
+  p.setPen(QPen(kGold, 1.5));
+  p.setBrush(g);
+  p.drawRoundedRect(all, 8, 8);
+  // The caption's band: the label stands 6 pixels down, 24 high.
+  QRectF band(5, 3, w - 10, 28);
+  p.setPen(QPen(QColor(4, 20, 18), 1));
+  p.setBrush(QColor(6, 26, 22, 230));
+  p.drawRoundedRect(band, 5, 5);
+  const double tileH = h - band.bottom() - 4;
+  const double tileW = tileH * 0.74;
+  const double step = (w - 40.0) / 4;
+  const double top = band.bottom() + 2;
+  p.setPen(QPen(kGold, 1.6, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+  for (int k = 0; k < 4; ++k) {
+    const double cx = 20 + step * (k + 0.5);
+    PaintHonourFace(p, QRectF(cx - tileW / 2, top, tileW, tileH), k + 1);
+    if (k == 3) break;
+    // Two arrows between this tile and the next, one each way.
+    const double x0 = cx + tileW / 2 + 6, x1 = cx + step - tileW / 2 - 6;
+    for (int way = 0; way < 2; ++way) {
+      const double y = top + tileH * (way == 0 ? 0.35 : 0.65);
+      const double tip = way == 0 ? x1 : x0;
+      const double dir = way == 0 ? -1 : 1;
+      p.drawLine(QPointF(x0, y), QPointF(x1, y));
+      p.drawLine(QPointF(tip, y), QPointF(tip + dir * 5, y - 4));
+      p.drawLine(QPointF(tip, y), QPointF(tip + dir * 5, y + 4));
+    }
+  }
   return img;
 }
 
@@ -450,6 +496,7 @@ QImage DrawWindowPicture(const svc::WindowPictureSpec& s) {
       {"talk", [](int w, int h) { return Dialog(w, h, Utf8("聊天")); }},
       {"huifu", [](int w, int h) { return Dialog(w, h, Utf8("快捷回复")); }},
       {"hand", HandCursor},
+      {"shuffle", SeatChange},
   };
   auto it = kDraw.find(s.name);
   if (it != kDraw.end()) return it->second(w, h);

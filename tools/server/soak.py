@@ -5,7 +5,7 @@ stand-in server's game.
 
 The server plays as fast as the game mode goes (no pause before the computer seats'
 moves, offers of 2 s, the shortest countdown the client counts); the client's own waits
-(the hand start's pauses, the animations, the ready countdown) run as designed.
+(the hand start's pauses, the animations, the ready countdown) run at their full length.
 
 Every --interval seconds it samples the client's resident memory, all of it and its
 anonymous and file-backed parts, and its CPU (all threads, share of a core); it counts the

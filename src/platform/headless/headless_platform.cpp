@@ -22,6 +22,7 @@ class HeadlessView : public FormView {
   void FocusChanged(Control*) override {}
   void StartSystemMove() override {}
   void Activate() override {}
+  void SendToBack() override {}
 };
 
 // A picture made from given pixels, for code that reads them.
@@ -289,14 +290,12 @@ std::string HeadlessPlatform::Environment(const std::string& name) const {
 }
 
 void HeadlessPlatform::EndProgram(const std::string& where) {
-  RunAtEnd();
   ended = true;
   endedWhere = where;
   throw ProgramEnded{where};
 }
 
 void HeadlessPlatform::FailProgram(const std::string& where) {
-  RunAtEnd();
   failed = true;
   failureLine = FailureLine(where);
   ended = true;

@@ -10,8 +10,8 @@
 namespace plat {
 
 QString FontFamilyFor(const std::string& designName) {
-  // The layouts name the Chinese system font of the original machines; the one font every
-  // Linux desktop of ours has with the same coverage stands in for it.
+  // The layouts name 宋体, a Chinese system font that Linux desktops do not have; the one
+  // font every Linux desktop of ours has with the same coverage stands in for it.
   if (designName == "宋体") return QStringLiteral("WenQuanYi Micro Hei");
   return QString::fromStdString(designName);
 }
@@ -31,7 +31,8 @@ QFont DesignFont(const std::string& name, double sizePt, bool bold) {
 
 QColor ToQColor(Colour c) {
   if ((c & 0x80000000u) != 0) {
-    // System colours as the original desktop theme had them; the layouts use a few.
+    // System colours as fixed values, not the desktop theme's, so that the few the layouts
+    // use look the same on every desktop.
     static constexpr std::array<unsigned, 25> kSystem = {
         0xC8C8C8, 0x004E98, 0x0054E3, 0x7A96DF, 0xFFFFFF, 0xFFFFFF, 0x000000, 0x000000, 0x000000,
         0xFFFFFF, 0xD4D0C8, 0xD8E4F8, 0xABABAB, 0x316AC5, 0xFFFFFF, 0xECE9D8, 0xACA899, 0xACA899,

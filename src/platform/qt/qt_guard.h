@@ -7,8 +7,8 @@
 
 namespace plat {
 
-// What happens to such a failure. By default the program shows it in a message box, as the
-// original run-time did, and ends.
+// What happens to such a failure. By default the player is shown it in a message box, as a
+// run-time error, and the program ends with its failure line.
 void SetUnhandledFailureHandler(std::function<void(const std::string& what)> handler);
 
 // Runs fn; a failure escaping it goes to the handler above.

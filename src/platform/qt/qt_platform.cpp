@@ -65,10 +65,7 @@ QtPlatform::~QtPlatform() {
 
 int QtPlatform::Run() {
   ArmScheduler();
-  const int status = QCoreApplication::exec();
-  // The loop does not end on its own, but what waits for the end is not lost if it does.
-  RunAtEnd();
-  return status;
+  return QCoreApplication::exec();
 }
 
 // ---------------------------------------------------------------- time
@@ -403,7 +400,6 @@ std::string QtPlatform::Environment(const std::string& name) const {
 }
 
 void QtPlatform::EndProgram(const std::string&) {
-  RunAtEnd();
   // The hall must not find a window that is gone, nor a test a channel that is; nothing
   // else is flushed or unloaded.
   UnbindAll();
@@ -414,7 +410,6 @@ void QtPlatform::EndProgram(const std::string&) {
 void QtPlatform::FailProgram(const std::string& where) {
   std::fprintf(stderr, "%s\n", FailureLine(where).c_str());
   std::fflush(stderr);
-  RunAtEnd();
   UnbindAll();
   testControl_.reset();
   std::_Exit(1);

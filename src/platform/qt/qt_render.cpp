@@ -140,7 +140,7 @@ void PaintLabel(const Label& label, const RectPx& rect, QPainter& p, const QRect
   if (label.BackStyle() == 1) p.fillRect(r, ToQColor(label.BackColor()));
   if (label.Caption().empty()) return;
   p.setFont(DesignFont(label.GetFont()));
-  // A disabled label shows its text greyed, as the original toolkit drew it.
+  // A disabled label shows its text greyed, in the system colour of disabled text.
   p.setPen(label.Enabled() ? ToQColor(label.ForeColor()) : QColor(0xAC, 0xA8, 0x99));
   const int alignment = AlignmentFlags(label.Alignment());
   const QString text = QString::fromStdString(label.Caption());
@@ -212,8 +212,8 @@ void PaintContainer(const Container& box, const RectPx& rect, QPainter& p, const
   if (first == children.size()) {
     first = 0;
     const QtPictureData* pic = QtPicture(box.GetPicture());
-    // The original toolkit drew a container's picture at its natural size from the top
-    // left, never stretched.
+    // A container's picture is drawn at its natural size from the top left, never
+    // stretched to the container.
     const QPoint at(static_cast<int>(std::lround(ox)), static_cast<int>(std::lround(oy)));
     const bool opaqueCover = pic && pic->Image().format() == QImage::Format_RGB32 &&
                              QRect(at, pic->Image().size()).contains(shown);

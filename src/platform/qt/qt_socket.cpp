@@ -20,7 +20,7 @@ struct InCall {
   int& depth_;
 };
 
-// The original control's error number and text for a Qt socket error.
+// The error number and text that a socket's Error event carries for a Qt socket error.
 std::pair<int, std::string> ErrorFor(QAbstractSocket::SocketError e) {
   switch (e) {
     case QAbstractSocket::ConnectionRefusedError:
@@ -102,8 +102,8 @@ void QtSocket::Close() {
   ++generation_;
   state_ = kSockClosed;
   inbox_.clear();
-  // abort() drops what has not been sent and would signal the disconnection at once: the
-  // original control raised no Close event for a close of its own.
+  // abort() drops what has not been sent and would signal the disconnection at once, while
+  // a close of the socket's own raises no Close event.
   const QSignalBlocker quiet(socket_);
   socket_->abort();
 }

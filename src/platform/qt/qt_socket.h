@@ -1,4 +1,4 @@
-// TCP client sockets on QTcpSocket, with the states and events of the original control.
+// TCP client sockets on QTcpSocket, with the states and events of plat::TcpClient.
 #pragma once
 
 #include <QAbstractSocket>

@@ -80,7 +80,7 @@ bool QtSound::CreateBuffer(const std::string& path) {
                                 format.sampleFormat() == QAudioFormat::UInt8);
   if (pulse_) return true;  // at full volume, as a new buffer starts
   sink_ = std::make_unique<QAudioSink>(device_, format);
-  // A new buffer plays at full volume, as the original buffers did.
+  // A new buffer plays at full volume.
   sink_->setVolume(1.0);
   return true;
 }
@@ -94,7 +94,7 @@ void QtSound::DropBuffer() {
 
 void QtSound::Play(bool looped) {
   if (pulse_) {
-    // Playing on: only the loop flag changes, as with the original buffers.
+    // Playing on: Play on a playing buffer changes only the loop flag, never restarts it.
     const bool feeding = pulse_->Feeding();
     pulse_->WithSource([&] {
       source_->SetLooping(looped);
@@ -105,7 +105,7 @@ void QtSound::Play(bool looped) {
   }
   if (!sink_) return;
   source_->SetLooping(looped);
-  // Playing on: only the loop flag changes, as with the original buffers.
+  // Playing on: Play on a playing buffer changes only the loop flag, never restarts it.
   if (sink_->state() == QAudio::ActiveState) return;
   if (source_->AtEnd()) source_->Rewind();
   sink_->stop();

@@ -16,6 +16,7 @@
 #include <QPixmap>
 #include <QProxyStyle>
 #include <QRegion>
+#include <QResizeEvent>
 #include <QScrollBar>
 #include <QSignalBlocker>
 #include <QToolTip>
@@ -369,6 +370,13 @@ class ListBoxWidget : public QListWidget, public NativeLink {
   }
 
  protected:
+  // Mended: a list lower than a line (the ticker's) showed a stub of a scroll bar beside
+  // its one line, and the text lost that width; a list too low for its scroll bar shows none.
+  void resizeEvent(QResizeEvent* e) override {
+    const bool barFits = e->size().height() >= verticalScrollBar()->sizeHint().height();
+    setVerticalScrollBarPolicy(barFits ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
+    QListWidget::resizeEvent(e);
+  }
   void keyPressEvent(QKeyEvent* e) override {
     Run([&] { view->KeyDown(*e); });
     QListWidget::keyPressEvent(e);
@@ -587,8 +595,8 @@ void QtFormView::SyncNative(Control& c, Native& n) {
           lw.setCurrentRow(list.ListIndex());
         }
       }
-      // Only a new TopIndex from the program scrolls: the list itself scrolls to show the
-      // selected item, as the original did.
+      // Only a new TopIndex from the program scrolls; otherwise the list scrolls by itself,
+      // just enough to show the selected item.
       if (list.TopIndex() != link.syncedTop) {
         lw.verticalScrollBar()->setValue(list.TopIndex());
         link.syncedTop = list.TopIndex();
@@ -698,7 +706,11 @@ void QtFormView::ControlRemoved(Control& c) {
 void QtFormView::WindowChanged() {
   // Idempotent: it only changes what differs, so the window's own reports of changes the
   // model already holds come back here as no-ops.
-  int flags = Qt::Window;
+  const QtFormView* table = TableView();
+  const bool side = !form_.Floating() && table != nullptr && table != this;
+  // A window manager raises the table window on every click in it; a side window must
+  // stand over it all the same, and only a window of the dialog type can be transient.
+  int flags = side ? Qt::Dialog : Qt::Window;
   if (form_.Floating()) {
     // Outside the window manager's hands: it would move a window that stands partly off
     // the screen, give it a taskbar entry and the focus.
@@ -711,8 +723,20 @@ void QtFormView::WindowChanged() {
              Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint;
   }
   if (form_.TopMost()) flags |= Qt::WindowStaysOnTopHint;
-  if (flags != appliedFlags_) {
-    window_->setAttribute(Qt::WA_ShowWithoutActivating, form_.Floating());
+  QWindow* handle = window_->windowHandle();
+  if (flags != appliedFlags_ && handle != nullptr && !form_.Floating() &&
+      (flags ^ appliedFlags_) == Qt::WindowStaysOnTopHint) {
+    // Only the window system is told. Set on the widget, the flags would take the window
+    // off the screen and, under a window manager, give it a new native window: the side
+    // windows would stay transient for the table's old one, which is gone.
+    window_->overrideWindowFlags(Qt::WindowFlags(flags));
+    handle->setFlags(Qt::WindowFlags(flags));
+    appliedFlags_ = flags;
+    // A window that stops staying on top stands in front of the others that do not.
+    if ((flags & Qt::WindowStaysOnTopHint) == 0 && window_->isVisible()) window_->raise();
+  } else if (flags != appliedFlags_) {
+    // A side window that shows takes no keyboard from the table: Activate gives it.
+    window_->setAttribute(Qt::WA_ShowWithoutActivating, form_.Floating() || side);
     window_->setAttribute(Qt::WA_X11DoNotAcceptFocus, form_.Floating());
     window_->setWindowFlags(Qt::WindowFlags(flags));  // hides the window; shown again below
     appliedFlags_ = flags;
@@ -778,11 +802,27 @@ void QtFormView::WindowChanged() {
   } else if (window_->isMinimized()) {
     window_->showNormal();
   } else if (!window_->isVisible()) {
+    if (side) StandOver(*table);
     window_->show();
   }
   SyncDescendants(form_);
   // A window made anew or hidden may have lost the request that was to gather them.
   FlushInvalidated();
+}
+
+const QtFormView* QtFormView::TableView() {
+  const std::vector<Form*> forms = FormRegistry::Instance().Forms();
+  return forms.empty() ? nullptr : dynamic_cast<const QtFormView*>(forms.front()->View());
+}
+
+void QtFormView::StandOver(const QtFormView& table) {
+  // Qt names the transient parent to the window system when the window maps, and only
+  // when both have their native windows by then.
+  QWindow* over = table.window_->windowHandle();
+  if (over == nullptr) return;
+  window_->winId();
+  if (window_->windowHandle()->transientParent() != over)
+    window_->windowHandle()->setTransientParent(over);
 }
 
 void QtFormView::FocusChanged(Control* c) {
@@ -798,6 +838,10 @@ void QtFormView::StartSystemMove() {
 void QtFormView::Activate() {
   window_->raise();
   window_->activateWindow();
+}
+
+void QtFormView::SendToBack() {
+  window_->lower();
 }
 
 std::uint64_t QtFormView::NativeId() const {

@@ -39,6 +39,7 @@ class QtFormView : public FormView {
   void FocusChanged(Control* c) override;
   void StartSystemMove() override;
   void Activate() override;
+  void SendToBack() override;
   std::uint64_t NativeId() const override;
 
   // The top-level window, and the widget of a list, text box or web panel (nullptr for
@@ -80,6 +81,10 @@ class QtFormView : public FormView {
   void SyncDescendants(const Container& box);
   void EnsureAllNatives(const Container& box);
   void Restack();
+  // The table window: the program's first window, loaded before any other; nullptr before
+  // it. Every other window but a floating one is a side window that stands over it.
+  static const QtFormView* TableView();
+  void StandOver(const QtFormView& table);
   void Release(Native& n);
   // Hands the areas gathered since the last repaint to the window, merged.
   void FlushInvalidated();
