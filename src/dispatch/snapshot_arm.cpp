@@ -7,6 +7,7 @@
 
 #include "dispatch/arms.h"
 #include "platform/bounded.h"
+#include "play/hand_records.h"
 #include "services/codes.h"
 #include "services/pictures.h"
 #include "services/tile_sizes.h"
@@ -360,6 +361,10 @@ void OnTableSnapshot(InstrRecord& info) {
   LaySingles(rel, lists);
   LayMelds(rel, lists);
   LayConcealed(rel, lists);
+  // Mended: the own row stood in the frame's order, while the claim requests and the meld
+  // updates look for a meld's tiles side by side in a sorted row; a claim before the first
+  // draw took the wrong tiles. The codes are put in order; every picture is the same back.
+  if (rel == 0 && g_bWatch == 0) SortRowCodes(0, custom(0).sum);
   RestackSideSeat(rel);
   if (g_startStep == kSnapshotFrames) CompleteSnapshot();
 }

@@ -91,6 +91,11 @@ void PrepareOwnClaim(Integer op, const plat::Bounded<Integer, 0, 2>& tiles, Inte
   HandInfo& own = custom(0);
   const Integer m = own.meldEnd;
   const auto code = static_cast<Byte>(tiles(0) & 0xFF);
+  // Mended: granted before the first draw after a snapshot, a claim or a win left the row
+  // standing as backs, and the player had to discard from (or win with) tiles he could not
+  // see; the row is turned face up as a draw would turn it. An added kong comes only after
+  // a draw.
+  if (op != OP_PASS && op != OP_BUGANG && OwnRowHidden()) SortHand(0, own.sum);
   switch (op) {
     case OP_PENG: {
       const Integer need = std::clamp<Integer>(split, 0, 2);

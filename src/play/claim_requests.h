@@ -29,11 +29,12 @@ void Send_AnGang(Integer x);
 // The win claim: every value 0.
 void Send_Hu();
 
-// Before a granted own chow, pong or kong is laid: when the own record no longer holds the
-// entries its request wrote (a client that joined the hand never sent the request, and a
-// restored hand has emptied the record since), they are written again from the row as it
-// stands, the partners found by the codes the server announces and the claimed tile being
-// the current tile's picture (after a snapshot, the last tile it laid in a river).
+// Before a granted own chow, pong, kong or win is laid: a row still standing as a snapshot's
+// backs is turned face up; and when the own record no longer holds the entries the request
+// wrote (a client that joined the hand never sent the request, and a restored hand has
+// emptied the record since), they are written again from the row as it stands, the
+// partners found by the codes the server announces and the claimed tile being the current
+// tile's picture (after a snapshot, the last tile it laid in a river).
 void PrepareOwnClaim(Integer op, const plat::Bounded<Integer, 0, 2>& tiles, Integer split);
 
 // The action request from the own seat: op and three values; byte 17 carries whatever

@@ -77,6 +77,17 @@ void GetFreeImage() {
   }
 }
 
+void SortRowCodes(Byte seat, Integer n) {
+  HandInfo& hand = custom(seat);
+  const Integer first = hand.handStart;
+  const Integer last = static_cast<Integer>(first + n - 1);
+  for (Integer i = first; i < last; ++i) {
+    for (Integer j = static_cast<Integer>(i + 1); j <= last; ++j) {
+      if (PaiOrderLess(hand.mj(j).pai, hand.mj(i).pai)) std::swap(hand.mj(i).pai, hand.mj(j).pai);
+    }
+  }
+}
+
 void SortHand(Byte seat, Integer n) {
   HandInfo& hand = custom(seat);
   const Integer first = hand.handStart;
@@ -86,18 +97,25 @@ void SortHand(Byte seat, Integer n) {
     for (Integer i = first; i <= last; ++i)
       old(i) = hand.mj(i).pai;
   }
-  for (Integer i = first; i < last; ++i) {
-    for (Integer j = static_cast<Integer>(i + 1); j <= last; ++j) {
-      if (PaiOrderLess(hand.mj(j).pai, hand.mj(i).pai)) std::swap(hand.mj(i).pai, hand.mj(j).pai);
-    }
-  }
+  SortRowCodes(seat, n);
   if (seat == 4) return;
   const bool onlyMoved = seat == 0 && g_wildPai > 0;
   for (Integer i = first; i <= last; ++i) {
     const Integer code = hand.mj(i).pai;
-    if (onlyMoved && code == old(i)) continue;
-    ShowPaiPicture(hand.mj(i).image, RowPicture(seat, code));
+    const Integer picture = RowPicture(seat, code);
+    // Mended: a slot whose code stayed kept its picture even when that showed no face (the
+    // backs a snapshot stands the own row in), so the row stayed partly face down.
+    if (onlyMoved && code == old(i) && ShowsPaiPicture(hand.mj(i).image, picture)) continue;
+    ShowPaiPicture(hand.mj(i).image, picture);
   }
+}
+
+bool OwnRowHidden() {
+  const HandInfo& hand = custom(0);
+  for (Integer i = hand.handStart; i < hand.handStart + hand.sum; ++i) {
+    if (!ShowsPaiPicture(hand.mj(i).image, RowPicture(0, hand.mj(i).pai))) return true;
+  }
+  return false;
 }
 
 Integer FindPai(Integer tile) {

@@ -19,8 +19,15 @@ void GetFreeImage();
 
 // Sorts slots handStart .. handStart + n - 1 of custom(seat) (seat 0..4) by code, dots
 // first and bonus tiles last, and repaints their pictures; the scratch record (4) has no
-// pictures. With a wild tile set the own row repaints only the slots whose code moved.
+// pictures. With a wild tile set the own row repaints only the slots whose code moved, or
+// whose picture does not show its tile.
 void SortHand(Byte seat, Integer n);
+// The same order for the codes alone: the pictures stay as they are.
+void SortRowCodes(Byte seat, Integer n);
+
+// True when a picture of the own concealed row does not show its tile: the backs a table
+// snapshot stands the row in, until a sort turns them.
+bool OwnRowHidden();
 
 // The lowest own concealed slot holding tile; 0 when none does.
 Integer FindPai(Integer tile);

@@ -105,6 +105,15 @@ Integer LoadGifResource(long id, const std::string& kind, plat::Control& target)
   }
 }
 
+bool ShowsPaiPicture(Integer slot, Integer index) {
+  if (slot < 0 || slot >= kTileSlots || index < 0 || index >= kPaiPictures) return false;
+  const long id = GifId(g_paiGif(index));
+  if (id < INT_MIN || id > INT_MAX) return false;
+  // The backends hand out one shared picture per resource.
+  const plat::Picture shown = MainForm().MJ_Image(slot).GetPicture();
+  return shown && shown == plat::Plat().ResourcePicture(static_cast<int>(id), "GIF");
+}
+
 void ShowPaiPicture(Integer slot, Integer index) {
   // Mended: negative slots and indexes (-1 is a real value of the image fields) used to
   // reach the control array; they are ignored like the too large ones.

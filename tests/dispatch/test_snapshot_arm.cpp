@@ -265,7 +265,11 @@ TEST_F(Snapshot, ConcealedTilesStandAsBacksInEveryMode) {
         EXPECT_EQ(PictureOf(Pic(v)), Face(c.back)) << c.rel << " " << v;
         EXPECT_TRUE(Pic(v).Visible()) << c.rel << " " << v;
       }
-      EXPECT_EQ(hand.mj(16).pai, 0x84) << c.rel;
+      // The own row's codes are put in order in player mode (every picture is the same
+      // back); the others stay in the frame's order.
+      const bool ordered = c.rel == 0 && watch == FALSE16;
+      EXPECT_EQ(hand.mj(4).pai, ordered ? 0x81 : 0x11) << c.rel;
+      EXPECT_EQ(hand.mj(16).pai, ordered ? 0x13 : 0x84) << c.rel;
       EXPECT_EQ(hand.mj(16).image, 72) << c.rel;
       EXPECT_EQ(g_paiWidth(c.rel), c.rel == 0 ? 48 : c.rel == 2 ? 36 : 35);
     }
@@ -582,7 +586,8 @@ TEST_F(Snapshot, AClaimTakesTheLastTileLaidOutOfItsRiver) {
 // An own claim of the last tile the snapshot laid, granted after the snapshot: by a client
 // that joined the hand and never sent the request, and by one whose request went out
 // before the link dropped and the hand was restored. The meld takes the partners from the
-// row by their codes and the river tile as the claimed one; the rest of the row stays.
+// row by their codes and the river tile as the claimed one; the rest of the row stays, in
+// order and face up.
 TEST_F(Snapshot, AnOwnClaimGrantedAfterTheSnapshotTakesItsTilesFromTheTable) {
   struct Case {
     const char* name;
@@ -595,8 +600,9 @@ TEST_F(Snapshot, AnOwnClaimGrantedAfterTheSnapshotTakesItsTilesFromTheTable) {
                         {"chow", OP_CHI, {0x43, 0x44}, 0x45, 0},
                         {"kong", OP_GANG, {0x25, 0x25, 0x25}, 0x25, 0},
                         {"win", OP_HU, {}, 0x42, 0}};
-  const std::vector<int> own = {0x42, 0x42, 0x43, 0x44, 0x25, 0x25, 0x25,
-                                0x86, 0x11, 0x12, 0x13, 0x84, 0x85};
+  // In no order: the meld's tiles stand apart in the frame.
+  const std::vector<int> own = {0x42, 0x25, 0x43, 0x11, 0x42, 0x25, 0x86,
+                                0x44, 0x12, 0x25, 0x13, 0x84, 0x85};
   auto snapshot = [&own] {
     Restore();
     for (int rel = 0; rel <= 3; ++rel) {
@@ -651,6 +657,9 @@ TEST_F(Snapshot, AnOwnClaimGrantedAfterTheSnapshotTakesItsTilesFromTheTable) {
 
       ASSERT_FALSE(P().ended);
       const HandInfo& hand = custom(0);
+      for (Integer j = hand.handStart; j < hand.handStart + hand.sum; ++j)
+        EXPECT_EQ(PictureOf(Pic(hand.mj(j).image)), Face(PaiPictureIndex(hand.mj(j).pai, 4)))
+            << "slot " << j;
       // The row keeps every other tile with its picture, in order.
       auto rest = before;
       std::vector<Integer> taken;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "play/hand_records.h"
+#include "services/pictures.h"
 #include "support/hand_fixture.h"
 
 namespace {
@@ -150,23 +151,33 @@ TEST_F(HandRecords, OtherSeatsRowsArePaintedInTheirOwnView) {
   EXPECT_EQ(PictureOf(MainForm().MJ_Image(21)), TilePicture(72));
 }
 
+// A slot is repainted when its code moved, or when it does not show its tile (the backs a
+// snapshot stands the own row in); with no wild tile every slot is.
 TEST_F(HandRecords, WhatASortRepaints) {
   struct Case {
     const char* what;
     Byte seat;
     Integer wild;
     Codes row;
+    bool backs;  // the slots show the standing back, not their tiles
     std::vector<bool> painted;
   };
   const Case cases[] = {
-      {"no wild tile: every slot", 0, -1, {0x81, 0x45, 0x11}, {true, true, true}},
-      {"wild tile, nothing moves: none", 0, 0x45, {0x81, 0x45, 0x11}, {false, false, false}},
+      {"no wild tile: every slot", 0, -1, {0x81, 0x45, 0x11}, false, {true, true, true}},
+      {"wild tile, nothing moves: none", 0, 0x45, {0x81, 0x45, 0x11}, false, {false, false, false}},
       {"wild tile: only the slots whose code moved",
        0,
        0x45,
        {0x81, 0x11, 0x45},
+       false,
        {false, true, true}},
-      {"the scratch record: never", 4, -1, {0x11, 0x81, 0x45}, {false, false, false}},
+      {"wild tile, nothing moves, the row as backs: every slot",
+       0,
+       0x45,
+       {0x81, 0x45, 0x11},
+       true,
+       {true, true, true}},
+      {"the scratch record: never", 4, -1, {0x11, 0x81, 0x45}, false, {false, false, false}},
   };
   for (const Case& c : cases) {
     NewHand();
@@ -174,17 +185,24 @@ TEST_F(HandRecords, WhatASortRepaints) {
     HandInfo& hand = custom(c.seat);
     hand.handStart = 4;
     for (Integer i = 0; i < 3; ++i) {
-      hand.mj(4 + i) = PaiInfo{TYP_HAND, c.row[static_cast<std::size_t>(i)], i};
-      MainForm().MJ_Image(i).SetPicture(nullptr);
+      const Integer code = c.row[static_cast<std::size_t>(i)];
+      hand.mj(4 + i) = PaiInfo{TYP_HAND, code, i};
+      ShowPaiPicture(i, c.backs ? Integer{7} : PaiPictureIndex(code, 4));
+      // A repaint shows the picture again.
+      MainForm().MJ_Image(i).SetVisible(false);
     }
     hand.sum = 3;
     SortHand(c.seat, 3);
     EXPECT_EQ(hand.mj(4).pai, 0x81) << c.what;
     EXPECT_EQ(hand.mj(6).pai, 0x11) << c.what;
-    for (Integer i = 0; i < 3; ++i)
-      EXPECT_EQ(MainForm().MJ_Image(i).GetPicture() != nullptr,
-                c.painted[static_cast<std::size_t>(i)])
-          << c.what << ", slot " << i;
+    for (Integer i = 0; i < 3; ++i) {
+      const bool painted = c.painted[static_cast<std::size_t>(i)];
+      EXPECT_EQ(MainForm().MJ_Image(i).Visible(), painted) << c.what << ", slot " << i;
+      if (c.seat == 0) {
+        EXPECT_TRUE(ShowsPaiPicture(i, PaiPictureIndex(hand.mj(4 + i).pai, 4)))
+            << c.what << ", slot " << i;
+      }
+    }
   }
 }
 
