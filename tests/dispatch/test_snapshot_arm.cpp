@@ -480,6 +480,8 @@ TEST_F(Snapshot, TheWallRunsFromThePassedHeadToTheTail) {
   };
   for (const Case& c : cases) {
     Restore();
+    // The watched draws take the head in plain order from where the snapshot ended.
+    g_bWatch = TRUE16;
     g_wallHead = c.head;
     g_wallTail = static_cast<Integer>(c.tail - 4);
     for (int rel = 0; rel <= 3; ++rel)
@@ -496,6 +498,31 @@ TEST_F(Snapshot, TheWallRunsFromThePassedHeadToTheTail) {
     EXPECT_EQ(g_wildWallImage, c.head);
     EXPECT_EQ(g_sideLayCount, 1);
     EXPECT_EQ(g_bSideReady, -1);
+  }
+}
+
+// The snapshot lays its tiles from the head in plain order, the player's draws walk the head
+// round each group of six slots as 0, 2, 4, 1, 3, 5: they never take back a picture of the
+// slots it laid, wherever its last slot falls in a group, nor stay on a spare picture.
+TEST_F(Snapshot, TheDrawsAfterItNeverTakeASlotItLaid) {
+  // The header's head is 48; these counts end the laid slots at every place of a group, and
+  // past the wall.
+  for (int limit : {54, 55, 56, 57, 58, 59, 96, 97}) {
+    SCOPED_TRACE(limit);
+    Restore();
+    const Integer head = g_wallHead;
+    for (int rel = 0; rel <= 3; ++rel)
+      Dispatch(Empty(rel, limit));
+    std::set<Integer> drawn;
+    for (int i = 0; i < 20; ++i) {
+      drawn.insert(g_wallHead);
+      NextWallHead();
+    }
+    EXPECT_EQ(drawn.size(), 20u) << "the head walks on";
+    for (Integer slot : drawn) {
+      EXPECT_GE((slot - head + 146) % 146, limit) << "slot " << slot << " was laid";
+      EXPECT_LE(slot, 143) << "a spare picture";
+    }
   }
 }
 
@@ -532,7 +559,8 @@ TEST_F(Snapshot, TheIndicatorLiesFaceUpOnTheMovedTail) {
   EXPECT_EQ(PictureOf(Pic(38)), Face(36 * 3 + 9 * 2 + 5));
   EXPECT_DOUBLE_EQ(Pic(38).Left(), Pic(117).Left());
   EXPECT_DOUBLE_EQ(Pic(38).Top(), Pic(117).Top() - 20);
-  EXPECT_EQ(g_wallHead, 50);
+  // Past slot 50, from which the player's draws would walk back onto slot 49.
+  EXPECT_EQ(g_wallHead, 51);
 }
 
 // ---- the rivers
