@@ -19,7 +19,7 @@ foreach(size 1024 800)
     --expect-shot card_right --expect-shot card_left --expect-shot card_own
     --expect-shot card_name
     --expect-shot bank_lit --expect-shot bank_out --expect-shot panel_later
-    --expect-colour panel_later:${bird}=e628a0 -- --user tester)
+    --expect-painted panel_later:${bird}=e628a0 -- --user tester)
 endforeach()
 # On a screen larger than the window, the window has its frame: opened side windows (the
 # phrases, then the chat log, the settings and both record windows) stay through a right

@@ -77,6 +77,15 @@ def png_size(path):
     return int.from_bytes(head[16:20], "big"), int.from_bytes(head[20:24], "big")
 
 
+def retake_shot(control, name):
+    """Asks the client for the shot NAME again through its control socket."""
+    try:
+        with socket.socket(socket.AF_UNIX, socket.SOCK_DGRAM) as sock:
+            sock.sendto(f"shot {name}".encode(), control)
+    except OSError:
+        pass
+
+
 def png_pixel(path, x, y):
     """The (r, g, b) of a pixel of an 8-bit RGB or RGBA PNG as Qt saves one."""
     with open(path, "rb") as f:
@@ -174,6 +183,11 @@ def main():
                          "than it (default: the screen's)")
     ap.add_argument("--expect-colour", action="append", default=[], metavar="NAME:X,Y=RRGGBB",
                     help="the shot NAME.png shows about that colour at X,Y")
+    ap.add_argument("--expect-painted", action="append", default=[],
+                    metavar="NAME:X,Y=RRGGBB",
+                    help="as --expect-colour, for what a web page paints in its own time (its "
+                         "engine runs apart from the client): while the shot shows another "
+                         "colour and the client runs, it is taken again, for up to 60 s")
     ap.add_argument("--web-page", action="store_true",
                     help="serve a page of one colour on the loopback, its port in place of "
                          "@WEB_PORT@ in the scenario")
@@ -455,14 +469,34 @@ def main():
             print(f"shot: {path} {size[0]}x{size[1]}" if size else f"shot: {path} (no PNG)")
             if size != (args.shot_size or args.screen):
                 failures.append(f"{path} is {size}, not {args.shot_size or args.screen}")
-        for want in args.expect_colour:
+        for want, settles in [(w, False) for w in args.expect_colour] + \
+                [(w, True) for w in args.expect_painted]:
             name, rest = want.split(":", 1)
             point, colour = rest.split("=", 1)
             x, y = (int(v) for v in point.split(","))
             path = os.path.join(shots, name + ".png")
-            got = png_pixel(path, x, y) if os.path.exists(path) else None
             expected = tuple(int(colour.lstrip("#")[i:i + 2], 16) for i in (0, 2, 4))
-            if got is None or sum(abs(g - e) for g, e in zip(got, expected)) > 12:
+
+            def shows():
+                got = png_pixel(path, x, y) if os.path.exists(path) else None
+                ok = got is not None and sum(abs(g - e) for g, e in zip(got, expected)) <= 12
+                return ok, got
+
+            ok, got = shows()
+            end = time.time() + 60
+            while settles and not ok and time.time() < end and client_pid is not None \
+                    and alive(client_pid):
+                # The page is painted when its engine gets round to it: the shot again.
+                taken = os.path.getmtime(path) if os.path.exists(path) else 0
+                retake_shot(control, name)
+                wait_end = time.time() + 5
+                while time.time() < wait_end and (not os.path.exists(path)
+                                                   or os.path.getmtime(path) == taken):
+                    time.sleep(0.1)
+                ok, got = shows()
+                if not ok:
+                    time.sleep(0.5)
+            if not ok:
                 failures.append(f"{name}.png at {x},{y} shows {got}, not {expected}")
         if client_pid is not None and alive(client_pid):
             try:

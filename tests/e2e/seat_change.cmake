@@ -13,5 +13,5 @@ foreach(size 1024 800)
   endif()
   tarmj_e2e(seat_change_${size} seat_change.scn --screen ${screen} --web-page
     --expect-hall "recv 0x303" --expect-shot seat_change
-    --expect-colour seat_change:${panel}=28a0e6 -- --user tester)
+    --expect-painted seat_change:${panel}=28a0e6 -- --user tester)
 endforeach()
