@@ -93,14 +93,28 @@ class RunScript(unittest.TestCase):
         if folder:
             shutil.rmtree(folder, ignore_errors=True)
 
-    def test_without_a_display_the_client_plays_a_game_by_itself(self):
-        proc = self.start_script("--prebuilt", BINARIES, "--user", "tester")
+    def stop_when(self, ready, stop, *args):
+        """scripts/run with ARGS, until its output makes ready(out) true; then stop(proc, out),
+        and its output up to its end and the process."""
+        proc = self.start_script(*args)
         out = ""
         try:
-            while run_folder(out) is None:
+            while not ready(out):
                 line = proc.stdout.readline()
                 self.assertTrue(line, out)
                 out += line
+            stop(proc, out)
+            rest, _ = proc.communicate(timeout=30)
+            out += rest
+        finally:
+            if proc.poll() is None:
+                os.killpg(proc.pid, 9)
+                proc.wait()
+        self.forget_run_folder(out)
+        return proc, out
+
+    def test_without_a_display_the_client_plays_a_game_by_itself(self):
+        def once_it_plays(proc, out):
             # Nobody answers the offers but the client itself: its discard shows it plays.
             log = os.path.join(run_folder(out), "server.log")
             deadline = time.monotonic() + 60
@@ -108,19 +122,13 @@ class RunScript(unittest.TestCase):
                 time.sleep(0.5)
             self.assertTrue(self.client_discarded(log), out)
             proc.send_signal(signal.SIGTERM)
-            rest, _ = proc.communicate(timeout=20)
-            out += rest
-        finally:
-            if proc.poll() is None:
-                os.killpg(proc.pid, 9)
-                proc.wait()
-        time.sleep(0.3)
-        left = session_members(proc.pid)
-        self.forget_run_folder(out)
+
+        proc, out = self.stop_when(lambda out: run_folder(out) is not None, once_it_plays,
+                                   "--prebuilt", BINARIES, "--user", "tester")
         self.assertIn("a game: you against three computer seats", out)
         self.assertIn("the client plays by itself", out)
         self.assertEqual(proc.returncode, 130, out)
-        self.assertEqual(left, [])
+        self.assert_nothing_left(proc.pid, out)
 
     @staticmethod
     def client_discarded(log):
@@ -198,21 +206,9 @@ class RunScript(unittest.TestCase):
                  ("more while it stops", more_while_it_stops)]
         for name, send in cases:
             with self.subTest(name):
-                proc = self.start_script("--prebuilt", BINARIES, "--user", "tester")
-                out = ""
-                try:
-                    while "the table is open" not in out:
-                        line = proc.stdout.readline()
-                        self.assertTrue(line, out)
-                        out += line
-                    send(proc)
-                    rest, _ = proc.communicate(timeout=30)
-                    out += rest
-                finally:
-                    if proc.poll() is None:
-                        os.killpg(proc.pid, 9)
-                        proc.wait()
-                self.forget_run_folder(out)
+                proc, out = self.stop_when(lambda out: "the table is open" in out,
+                                           lambda proc, _: send(proc), "--prebuilt", BINARIES,
+                                           "--user", "tester")
                 self.assertEqual(proc.returncode, 130, out)
                 self.assertEqual(out.count("scripts/run: stopped"), 1, out)
                 self.assertNotIn("Traceback", out)
