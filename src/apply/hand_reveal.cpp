@@ -27,10 +27,6 @@ void SetRevealedSizes() {
   SetTileSizes(kRevealedTiles);
 }
 
-bool IsPicture(Integer image) {
-  return image >= 0 && image <= 145;
-}
-
 // The signed word divided toward zero, as the server marks a kou tile in the high byte.
 bool IsKouWord(Integer word) {
   return (IntDiv(word, 256) & 15) == kKouNibble;
@@ -82,7 +78,7 @@ void LayOwnRowOpen() {
     for (Integer i = first; i < end; ++i) {
       const PaiInfo& tile = own.mj(i);
       // Mended: a slot without a code or a picture failed on picture -1; it stays as it is.
-      if (tile.pai == 0 || !IsPicture(tile.image)) continue;
+      if (tile.pai == 0 || !IsTilePicture(tile.image)) continue;
       ShowPaiPicture(tile.image, PaiPictureIndex(tile.pai, 0));
     }
     return;
@@ -103,7 +99,7 @@ Integer RevealedInRow(Integer t) {
   const Integer limit = std::clamp<Integer>(hand.sum, 0, FirstRevealGap(t));
   Integer n = 0;
   while (n < limit && hand.handStart + n <= kLastHandSlot &&
-         IsPicture(hand.mj(hand.handStart + n).image))
+         IsTilePicture(hand.mj(hand.handStart + n).image))
     ++n;
   return n;
 }

@@ -65,11 +65,7 @@ plat::Image& SlotPicture(Integer r, Integer s) {
 Integer LastRowImage(const HandInfo& hand) {
   if (hand.sum <= 0) return -1;
   const Integer image = hand.mj(hand.handStart + hand.sum - 1).image;
-  return image >= 0 && image <= 145 ? image : static_cast<Integer>(-1);
-}
-
-bool HasPicture(Integer image) {
-  return image >= 0 && image <= 145;
+  return IsTilePicture(image) ? image : static_cast<Integer>(-1);
 }
 
 void LowerSum(HandInfo& hand, Integer by) {
@@ -133,7 +129,7 @@ void LayOtherKong(Integer op, Integer r, const Tiles& tiles, Integer split, Inte
   const Integer back = static_cast<Integer>(36 * r + 8);
   // The fourth tile: the claimed discard, or the seat's last concealed tile (none when
   // its row was empty).
-  plat::Image* fourth = HasPicture(g_curPaiImage) ? &f.MJ_Image(g_curPaiImage) : nullptr;
+  plat::Image* fourth = IsTilePicture(g_curPaiImage) ? &f.MJ_Image(g_curPaiImage) : nullptr;
   if (fourth) fourth->Move(fourth->Left(), fourth->Top(), w, h);
   if (fourth && r == 3) {
     const Spot spot = FourthSpot(r, v, split);
@@ -187,7 +183,7 @@ void ApplyGangArm(Integer op, Integer rel, Tiles& tiles, Integer& split) {
       g_anGangSeat(n) = static_cast<Byte>(rel);
       g_anGangNum = static_cast<Byte>(n + 1);
     }
-    if (op == OP_GANG || HasPicture(g_curPaiImage)) MainForm().MJ_Image(g_curPaiImage).ZOrder(0);
+    if (op == OP_GANG || IsTilePicture(g_curPaiImage)) MainForm().MJ_Image(g_curPaiImage).ZOrder(0);
     if (split < kAllFromKou) {
       LowerSum(hand, static_cast<Integer>(3 - split));
       hand.handStart = ToInteger(hand.handStart + 3 - split);

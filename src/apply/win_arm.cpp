@@ -33,7 +33,7 @@ void ApplyWinArm(Integer rel) {
   if (IsDiscardDue(0)) return;
   // Mended: a discard kept without a picture (one from an empty row) made the own win on
   // it end the program; nothing is moved or painted then.
-  if (g_curPaiImage < 0 || g_curPaiImage > 145) return;
+  if (!IsTilePicture(g_curPaiImage)) return;
 
   MainFormT& f = MainForm();
   const HandInfo& own = custom(0);

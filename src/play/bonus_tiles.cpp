@@ -35,9 +35,6 @@ constexpr Integer kLastKouEntry = 20;
 bool IsRank(Integer rank) {
   return rank >= 1 && rank <= kBlankRank;
 }
-bool IsPicture(Integer image) {
-  return image >= 0 && image <= 145;
-}
 Integer BonusPicture(Integer view, Integer rank) {
   return static_cast<Integer>(180 + 9 * view + rank - 1);
 }
@@ -138,8 +135,8 @@ void FromHand(Integer seat, Integer rank) {
   // Mended: a tile the own row did not hold, a rank outside 1..9, a picture that does not
   // exist or an eleventh left-seat tile ended the announcement before the replacement was
   // drawn; nothing is stacked, and the picture that leaves the row is hidden.
-  if (!held || !IsRank(rank) || !IsPicture(p) || (seat == 1 && m > kLeftStackKept)) {
-    if (IsPicture(p)) MainForm().MJ_Image(p).SetVisible(false);
+  if (!held || !IsRank(rank) || !IsTilePicture(p) || (seat == 1 && m > kLeftStackKept)) {
+    if (IsTilePicture(p)) MainForm().MJ_Image(p).SetVisible(false);
     return;
   }
   g_kouLayer(seat) = m;

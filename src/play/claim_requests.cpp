@@ -7,6 +7,7 @@
 #include "net/send_frame.h"
 #include "play/hand_records.h"
 #include "services/codes.h"
+#include "services/pictures.h"
 #include "state/link_state.h"
 #include "state/table_state.h"
 
@@ -70,17 +71,13 @@ void WriteGangEntries(Integer slot) {
   }
 }
 
-bool HasTilePicture(Integer image) {
-  return image >= 0 && image <= 145;
-}
-
 // True when the count entries from the next meld slot on are of kind typ with a picture:
 // what the request wrote is still there.
 bool MeldEntriesWritten(Integer count, Integer typ) {
   const HandInfo& own = custom(0);
   for (Integer k = 0; k < count; ++k) {
     const PaiInfo& entry = own.mj(own.meldEnd - 2 + k);
-    if (entry.typ != typ || !HasTilePicture(entry.image)) return false;
+    if (entry.typ != typ || !IsTilePicture(entry.image)) return false;
   }
   return true;
 }

@@ -44,7 +44,7 @@ void Announce(Byte seat, Integer pai) {
   // the middle and left the row at -1 tiles; the discard is kept without a picture.
   const Integer image =
       hand.sum > 0 ? hand.mj(hand.handStart + hand.sum - 1).image : static_cast<Integer>(-1);
-  if (image < 0 || image > 145) {
+  if (!IsTilePicture(image)) {
     g_curPaiImage = -1;
     return;
   }

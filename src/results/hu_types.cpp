@@ -233,10 +233,6 @@ void RobbedKongRow() {
   AddToEach(line);
 }
 
-bool IsTilePicture(Integer image) {
-  return image >= 0 && image <= 145;
-}
-
 bool IsSuitTile(Integer code) {
   const Integer suit = (code / 16) & 15;
   const Integer rank = code & 15;

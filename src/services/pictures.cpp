@@ -105,8 +105,12 @@ Integer LoadGifResource(long id, const std::string& kind, plat::Control& target)
   }
 }
 
+bool IsTilePicture(Integer image) {
+  return image >= 0 && image < kTileSlots;
+}
+
 bool ShowsPaiPicture(Integer slot, Integer index) {
-  if (slot < 0 || slot >= kTileSlots || index < 0 || index >= kPaiPictures) return false;
+  if (!IsTilePicture(slot) || index < 0 || index >= kPaiPictures) return false;
   const long id = GifId(g_paiGif(index));
   if (id < INT_MIN || id > INT_MAX) return false;
   // The backends hand out one shared picture per resource.

@@ -48,6 +48,8 @@ long GifId(const std::string& text);
 // Puts resource id of type kind into the Picture of target (an image, picture box or
 // form). 1 on success; 0 on any failure, and the target keeps its old picture.
 Integer LoadGifResource(long id, const std::string& kind, plat::Control& target);
+// True when image names one of the 146 tile pictures (the image fields hold -1 for none).
+bool IsTilePicture(Integer image);
 // True when tile picture slot (0..145) shows tile picture index (0..179).
 bool ShowsPaiPicture(Integer slot, Integer index);
 
