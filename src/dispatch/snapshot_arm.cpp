@@ -11,6 +11,7 @@
 #include "services/codes.h"
 #include "services/pictures.h"
 #include "services/tile_sizes.h"
+#include "services/wall.h"
 #include "state/link_state.h"
 #include "state/main_form.h"
 #include "state/table_state.h"
@@ -20,8 +21,6 @@
 namespace {
 
 constexpr Integer kSlots = 146;
-// The wall's last slot: 144 and 145 are spare pictures the head never walks onto.
-constexpr Integer kLastWallSlot = 143;
 constexpr Integer kSnapshotFrames = 4;
 // 24 tile words from byte 16: a kind in the high nibble of the first byte, the code in the
 // second. Any kind but these two is no tile.
@@ -309,17 +308,13 @@ void ShowWildTile() {
 }
 
 // The first slot of the wall left after the snapshot's slots from the head. Mended: the
-// player's draws walk the head round each group of six slots as 0, 2, 4, 1, 3, 5 and never
-// off 144 or 145, while the snapshot lays its tiles in plain order; a head on a group's
-// third or fifth slot stepped back onto the slot before it, and a head past the wall
-// stayed there, so later draws took pictures of tiles the snapshot had laid. Such a head
-// starts where the walk leaves the laid slots behind. The watched draws take the head in
-// plain order, as the snapshot does.
+// player's draws walk the head in head order, while the snapshot lays its tiles in plain
+// order; a head on a block's third or fifth slot stepped back onto the slot before it, and
+// a head past the wall stayed there, so later draws took pictures of tiles the snapshot
+// had laid. The head starts where the walk leaves the laid slots behind. The watched draws
+// take the head in plain order, as the snapshot does.
 Integer FirstFreeHead(Integer s) {
-  if (g_bWatch != 0) return s;
-  if (s > kLastWallSlot) return 0;
-  if (Mod(s, 6) == 2 || Mod(s, 6) == 4) return static_cast<Integer>(s + 1);
-  return s;
+  return g_bWatch != 0 ? s : WalkOnFrom(s);
 }
 
 // Mended: the tail move and the slots beside the tail wrap round the ring, never below 0

@@ -65,6 +65,12 @@ Integer StepWallPos(Integer& pos) {
   return HeadSuccessor(pos);
 }
 
+Integer WalkOnFrom(Integer pos) {
+  if (!OnTheWall(pos)) return 0;
+  if (Mod(pos, 6) == 2 || Mod(pos, 6) == 4) return static_cast<Integer>(pos + 1);
+  return pos;
+}
+
 Integer WallPos(Integer side, Integer n) {
   static const plat::Bounded<Integer, 0, 3> kSideBase = [] {
     plat::Bounded<Integer, 0, 3> b;

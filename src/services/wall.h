@@ -14,6 +14,11 @@ void NextWallTail();
 // The head-order successor of pos without touching g_wallHead (0 for a negative pos, pos
 // itself past the wall); pos itself is written only when it is 143 (set to 0).
 Integer StepWallPos(Integer& pos);
+// The first slot from pos (pos on, in plain order) whose head-order walk never steps back
+// below it: pos itself, or the next slot when pos is a block's third or fifth (which step
+// back to its second and fourth), and 0 for a pos past the wall. Tiles laid in plain order
+// up to pos - 1 are then never drawn again.
+Integer WalkOnFrom(Integer pos);
 // The slot of the n-th tile of a side counted for the wall break (side 0..3).
 Integer WallPos(Integer side, Integer n);
 // The wall break of a new hand at the n-th tile of a side: the head starts there (made
