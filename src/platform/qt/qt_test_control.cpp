@@ -53,10 +53,8 @@ void Report(const std::string& what) {
 
 // The program's first window, the one start-up loads before any other.
 QWidget* MainWindow() {
-  for (Form* f : FormRegistry::Instance().Forms()) {
-    if (auto* view = dynamic_cast<QtFormView*>(f->View())) return view->Window();
-  }
-  return nullptr;
+  const QtFormView* table = QtFormView::TableView();
+  return table ? table->Window() : nullptr;
 }
 
 // The order in which windows stand over each other, bottom first: window systems keep

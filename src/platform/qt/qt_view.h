@@ -50,6 +50,10 @@ class QtFormView : public FormView {
   // time (the widget made first if the window has not shown yet); nullptr when none can be.
   WebPage* WebPageOf(WebBrowser& panel, const std::function<WebPage*(QWidget& host)>& create);
 
+  // The table window: the program's first window, loaded before any other; nullptr before
+  // it. Every other window but a floating one is a side window that stands over it.
+  static const QtFormView* TableView();
+
  private:
   friend class FormWindow;
   friend class ListBoxWidget;
@@ -81,9 +85,6 @@ class QtFormView : public FormView {
   void SyncDescendants(const Container& box);
   void EnsureAllNatives(const Container& box);
   void Restack();
-  // The table window: the program's first window, loaded before any other; nullptr before
-  // it. Every other window but a floating one is a side window that stands over it.
-  static const QtFormView* TableView();
   void StandOver(const QtFormView& table);
   void Release(Native& n);
   // Hands the areas gathered since the last repaint to the window, merged.
