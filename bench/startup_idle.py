@@ -32,6 +32,8 @@ import time
 FRAME = 272
 HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.dirname(HERE)
+sys.path.insert(0, os.path.join(ROOT, "tools", "xvfb"))
+import xvfb as xvfb_display  # noqa: E402  (from the tools' folder above)
 
 
 def free_port():
@@ -146,13 +148,9 @@ class Env:
 
     def start_xvfb(self):
         """One X server for every xcb run, so its own start is not timed."""
-        r, w = os.pipe()
-        self.xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(w), "-screen", "0", "1024x768x24",
-                                      "-nolisten", "tcp"], pass_fds=(w,),
-                                     stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        os.close(w)
-        with os.fdopen(r) as f:
-            self.display = ":" + f.readline().strip()
+        self.xvfb, self.display = xvfb_display.start((1024, 768))
+        if self.display is None:
+            sys.exit("Xvfb did not start")
 
     def environ(self, platform):
         env = dict(os.environ)

@@ -27,7 +27,12 @@ import os
 import re
 import shutil
 import subprocess
+import sys
 import time
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tools",
+                                "xvfb"))
+import xvfb as xvfb_display  # noqa: E402  (from the tools' folder above)
 
 WAIT_SECONDS = 30
 POLL_SECONDS = 0.1
@@ -60,26 +65,14 @@ class Display:
         if missing:
             raise WindowManagerError("missing " + ", ".join(missing) +
                                      " (scripts/deps installs them)")
-        read_end, write_end = os.pipe()
-        log = open(os.path.join(self.work, "xvfb.log"), "w")
-        self.procs.append(subprocess.Popen(
-            ["Xvfb", "-displayfd", str(write_end), "-screen", "0",
-             f"{self.size[0]}x{self.size[1]}x24", "-nolisten", "tcp"],
-            pass_fds=(write_end,), stdout=log, stderr=log))
-        log.close()
-        os.close(write_end)
-        number = b""
-        with os.fdopen(read_end, "rb") as pipe:
-            while not number.endswith(b"\n"):
-                chunk = pipe.read(16)   # ends at Xvfb's newline or when Xvfb exits
-                if not chunk:
-                    break
-                number += chunk
-        if not number.strip().isdigit():
+        with open(os.path.join(self.work, "xvfb.log"), "w") as log:
+            xvfb, display = xvfb_display.start(self.size, log)
+        self.procs.append(xvfb)
+        if display is None:
             raise WindowManagerError("Xvfb did not start: see " +
                                      os.path.join(self.work, "xvfb.log"))
         # Qt's programs run here (the screenshot) draw on this display, whatever the case's.
-        self.env = dict(os.environ, DISPLAY=":" + number.decode().strip(), QT_QPA_PLATFORM="xcb",
+        self.env = dict(os.environ, DISPLAY=display, QT_QPA_PLATFORM="xcb",
                         XDG_CONFIG_HOME=os.path.join(self.work, "xdg"),
                         XDG_CACHE_HOME=os.path.join(self.work, "xdg"))
         self.env.pop("WAYLAND_DISPLAY", None)
