@@ -187,9 +187,10 @@ TEST_P(TurnScreens, TheOwnDiscardLiesInTheMiddleAfterARightClickPass) {
     EXPECT_DOUBLE_EQ(OwnTile(i + 1).Left() - OwnTile(i).Left(), g_paiWidth(0)) << i;
 }
 
-// The right seat's bubbles stand at the window's right edge: the pong's with its word, then
-// the flower's, each whole inside the window, the pong's shown where the model put it.
-// Grabbed to <build>/screens/bubble_pong_*.png and bubble_flower_*.png.
+// The right seat's bubbles stand at the window's right edge: the pong's with its word, the
+// added kong's with the widest word, then the flower's, each whole inside the window, the
+// pong's shown where the model put it. Grabbed to <build>/screens/bubble_pong_*.png,
+// bubble_kong_*.png and bubble_flower_*.png.
 TEST_P(TurnScreens, TheRightSeatsBubblesEndInsideTheWindow) {
   MainFormT& f = LayOutTable();
   f.Show();
@@ -213,6 +214,15 @@ TEST_P(TurnScreens, TheRightSeatsBubblesEndInsideTheWindow) {
   EXPECT_TRUE(window.contains(plat::SnapRect(f.Words.AbsoluteRectPx())));
   const QPoint middle(bubble.width() / 2, bubble.height() / 8);
   EXPECT_TRUE(Near(shot.pixelColor(bubble.topLeft() + middle), Shown(f.Speak(2), middle)));
+
+  // The added kong's word, the widest, takes the bubble left with it to stay inside.
+  split = 0;
+  ApplyOperation(OP_BUGANG, kRight, tiles, split);
+  P().Pump(30);
+  GrabShot(WindowOf(f), s, "bubble_kong");
+  EXPECT_GT(f.Words.Width(), 56);
+  EXPECT_TRUE(window.contains(plat::SnapRect(f.Words.AbsoluteRectPx())));
+  EXPECT_TRUE(window.contains(plat::SnapRect(f.Speak(2).AbsoluteRectPx())));
 
   ShowSpeak(3, g_speakGif(8));
   P().Pump(30);
