@@ -38,6 +38,8 @@ constexpr double kMeldOverlap = 2;
 // A wall side of 34 slots; slots 136..145 lie on no side and get no picture.
 constexpr Integer kSideSlots = 34;
 constexpr Integer kLaidSides = 4;
+constexpr Integer kFirstRowSlot = 4;  // handStart before any meld
+constexpr Integer kFullHand = 13;
 
 using Concealed = plat::Bounded<Integer, 0, 13>;
 
@@ -216,8 +218,8 @@ void LayMelds(Integer rel, Lists& l) {
   }
 }
 
-// Every seat's concealed tiles stand as backs, the own ones included: the first sort
-// after a draw turns the own row face up.
+// Every seat's concealed tiles stand as backs, the own ones included: in player mode the
+// completed table turns the own row face up.
 void LayConcealed(Integer rel, const Lists& l) {
   HandInfo& hand = custom(rel);
   for (int i = 0; i < l.concealedNum; ++i) {
@@ -307,6 +309,34 @@ void ShowWildTile() {
   LoadGifResource(GifId(g_paiGif(PaiPictureIndex(g_wildPai, 4))), "GIF", vx);
 }
 
+// A seat holds its full hand only from its first draw on: the deal hands out four tiles at a
+// time up to twelve. A discard shows play has begun as well.
+bool PastTheDeal() {
+  for (Integer rel = 0; rel <= 3; ++rel) {
+    const HandInfo& hand = custom(rel);
+    const Integer held =
+        hand.sum + (hand.handStart - kFirstRowSlot) + hand.stackNum1 + hand.stackNum2;
+    if (held >= kFullHand || g_sideLayNum(rel) > 0) return true;
+  }
+  return false;
+}
+
+// Mended: the hand's header resets the table as between hands, and nothing set it running
+// again until the next hand or draw: the hall was told no hand ran, the silence limit and the
+// held props frames went by the table between hands, a click on an own tile took the deal's
+// set-aside choice and discarded nothing, and the own row stood as backs. The player's
+// rebuilt hand now runs, past its deal when the table shows it, and the own row shows its
+// faces and takes clicks as after a draw. A watcher's table is only a seating, and stays so.
+void ResumeRestoredHand() {
+  if (g_bWatch != 0) return;
+  g_bPlaying = TRUE16;
+  if (PastTheDeal()) g_handPhase = 1;
+  const HandInfo& own = custom(0);
+  SortHand(0, own.sum);
+  for (Integer k = own.handStart; k < own.handStart + own.sum; ++k)
+    MainForm().MJ_Image(own.mj(k).image).SetEnabled(true);
+}
+
 // The first slot of the wall left after the snapshot's slots from the head. Mended: the
 // player's draws walk the head in head order, while the snapshot lays its tiles in plain
 // order; a head on a block's third or fifth slot stepped back onto the slot before it, and
@@ -347,6 +377,7 @@ void CompleteSnapshot() {
   WatchLayRivers();
   g_wallHead = s;
   g_bSideReady = TRUE16;
+  ResumeRestoredHand();
 }
 
 }  // namespace

@@ -88,11 +88,6 @@ void PrepareOwnClaim(Integer op, const plat::Bounded<Integer, 0, 2>& tiles, Inte
   HandInfo& own = custom(0);
   const Integer m = own.meldEnd;
   const auto code = static_cast<Byte>(tiles(0) & 0xFF);
-  // Mended: granted before the first draw after a snapshot, a claim or a win left the row
-  // standing as backs, and the player had to discard from (or win with) tiles he could not
-  // see; the row is turned face up as a draw would turn it. An added kong comes only after
-  // a draw.
-  if (op != OP_PASS && op != OP_BUGANG && OwnRowHidden()) SortHand(0, own.sum);
   switch (op) {
     case OP_PENG: {
       const Integer need = std::clamp<Integer>(split, 0, 2);
@@ -115,13 +110,16 @@ void PrepareOwnClaim(Integer op, const plat::Bounded<Integer, 0, 2>& tiles, Inte
       break;
     }
     case OP_GANG: {
-      // Three kou copies or more take no entry from the row.
-      if (kouGangNum >= 3 ||
-          (kouGangNum >= 0 && MeldEntriesWritten(static_cast<Integer>(3 - kouGangNum), TYP_GANG)))
-        break;
-      // The server counts the kou copies in the kong as the request counted them.
+      // Mended: the count an earlier kong request left (nothing resets it within a run)
+      // decided whether this kong's entries were written, and a stale three skipped them, so
+      // the kong met pictures the hand's reset had cleared and the program ended. The server
+      // counts the kou copies in this kong as its request counted them, and the kong's
+      // update reads the same count.
       kouGangNum = std::clamp<Integer>(split, 0, 3);
-      g_gangList(0) = kouGangNum == 3 ? kThreeKouKong : FindPai(code);
+      // Three kou copies take no entry from the row.
+      if (kouGangNum == 3 || MeldEntriesWritten(static_cast<Integer>(3 - kouGangNum), TYP_GANG))
+        break;
+      g_gangList(0) = FindPai(code);
       WriteGangEntries(g_gangList(0));
       break;
     }

@@ -110,14 +110,6 @@ void SortHand(Byte seat, Integer n) {
   }
 }
 
-bool OwnRowHidden() {
-  const HandInfo& hand = custom(0);
-  for (Integer i = hand.handStart; i < hand.handStart + hand.sum; ++i) {
-    if (!ShowsPaiPicture(hand.mj(i).image, RowPicture(0, hand.mj(i).pai))) return true;
-  }
-  return false;
-}
-
 Integer FindPai(Integer tile) {
   const Integer slot = FirstInRow(tile);
   return slot < 0 ? 0 : slot;

@@ -25,10 +25,6 @@ void SortHand(Byte seat, Integer n);
 // The same order for the codes alone: the pictures stay as they are.
 void SortRowCodes(Byte seat, Integer n);
 
-// True when a picture of the own concealed row does not show its tile: the backs a table
-// snapshot stands the row in, until a sort turns them.
-bool OwnRowHidden();
-
 // The lowest own concealed slot holding tile; 0 when none does.
 Integer FindPai(Integer tile);
 // The same, -1 when none does.

@@ -86,6 +86,7 @@ void ResetRound() {
     g_kouFlowerNum(s) = 0;
     g_kouTotalNum(s) = 0;
   }
+  kouGangNum = 0;
   for (int n = 0; n <= 15; ++n) {
     g_mingGangTile(n) = 0;
     for (int s = 0; s < kSeats; ++s)

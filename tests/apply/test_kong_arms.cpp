@@ -240,11 +240,12 @@ TEST_F(KongArms, OwnKongsGoToTheOwnUpdatesAndThenMoveTheOwnCounters) {
     Integer kou;               // kou copies of the kong's tile set aside
     Integer split;             // byte 17 as announced
     Integer sum, handStart, meldEnd, meldNum;
+    Integer inKou;  // copies the kong counts as set aside
   };
   const Integer t = kTile;
   const Case cases[] = {
-      {"kong of a discard", OP_GANG, {0x21, 0x22, t, t, t, 0x27, 0x28}, 0, 0, 4, 7, 6, 0},
-      {"concealed kong", OP_ANGANG, {0x21, 0x22, t, t, t, t, 0x28}, 0, 0, 3, 7, 6, 0},
+      {"kong of a discard", OP_GANG, {0x21, 0x22, t, t, t, 0x27, 0x28}, 0, 0, 4, 7, 6, 0, 0},
+      {"concealed kong", OP_ANGANG, {0x21, 0x22, t, t, t, t, 0x28}, 0, 0, 3, 7, 6, 0, 0},
       {"concealed kong of one kou copy",
        OP_ANGANG,
        {0x21, 0x22, t, t, t, 0x27, 0x28},
@@ -253,9 +254,12 @@ TEST_F(KongArms, OwnKongsGoToTheOwnUpdatesAndThenMoveTheOwnCounters) {
        4,
        6,
        5,
-       0},
-      {"four kou copies", OP_ANGANG, {0x21, 0x22, 0x27, 0x28}, 4, 4, 4, 4, 3, 1},
-      {"a byte past 4", OP_GANG, {0x21, 0x22, t, t, t, 0x27, 0x28}, 0, 5, 7, 4, 3, 0},
+       0,
+       1},
+      {"four kou copies", OP_ANGANG, {0x21, 0x22, 0x27, 0x28}, 4, 4, 4, 4, 3, 1, 4},
+      // The byte says nothing came from the row: the kong counts three kou copies, and the
+      // row and the own counters stay.
+      {"a byte past 4", OP_GANG, {0x21, 0x22, t, t, t, 0x27, 0x28}, 0, 5, 7, 4, 3, 0, 3},
   };
   for (const Case& c : cases) {
     Fresh();
@@ -277,7 +281,7 @@ TEST_F(KongArms, OwnKongsGoToTheOwnUpdatesAndThenMoveTheOwnCounters) {
     EXPECT_EQ(own.meldEnd, c.meldEnd) << c.what;
     EXPECT_EQ(g_meldNum(0), c.meldNum) << c.what;
     EXPECT_EQ(g_mingGangKind(0, 0), c.op == OP_GANG ? 1 : 3) << c.what;
-    EXPECT_EQ(useInkou(0), c.kou) << c.what;
+    EXPECT_EQ(useInkou(0), c.inKou) << c.what;
     EXPECT_FALSE(P().ended) << c.what;
     EXPECT_EQ(g_bFrontDraw, 0) << c.what;
   }

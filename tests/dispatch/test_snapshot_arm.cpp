@@ -23,29 +23,11 @@
 #include "state/table_state.h"
 #include "support/dispatch_fixture.h"
 #include "support/hand_fixture.h"
+#include "support/snapshot_frames.h"
 
 namespace {
 
 constexpr int kDealer = kRightSeat;
-
-// One seat's snapshot frame: its discards, head and tail counts and tile words (exposed
-// codes with kind &H20, concealed ones with &H10) from byte 16 on.
-Frame Snap(int seat, std::initializer_list<int> exposed = {},
-           std::initializer_list<int> concealed = {}, int head = 0, int tail = 0,
-           int discards = 0) {
-  Frame f(40);
-  f.Seat(seat).Extra(discards).Value(1, head).Value(3, tail);
-  int offset = kBodyOffset;
-  for (int code : exposed) {
-    f.At(offset++, 0x20);
-    f.At(offset++, code);
-  }
-  for (int code : concealed) {
-    f.At(offset++, 0x10);
-    f.At(offset++, code);
-  }
-  return f;
-}
 
 std::string Face(Integer index) {
   return TilePicture(index);
