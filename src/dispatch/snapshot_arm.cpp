@@ -35,9 +35,10 @@ constexpr double kStackStep = 18;
 constexpr double kKongRaise = 17;
 constexpr double kSideDrift = 5;
 constexpr double kMeldOverlap = 2;
-// A wall side of 34 slots; slots 136..145 lie on no side and get no picture.
-constexpr Integer kSideSlots = 34;
+// A wall side of 36 slots; the spare pictures 144 and 145 lie on no side.
+constexpr Integer kSideSlots = 36;
 constexpr Integer kLaidSides = 4;
+constexpr Integer kFirstSpare = 144;
 constexpr Integer kFirstRowSlot = 4;  // handStart before any meld
 constexpr Integer kFullHand = 13;
 
@@ -49,7 +50,7 @@ constexpr std::array<Integer, 4> kLyingBack = {8, 44, 80, 116};
 // The next picture of the snapshot; a head outside the wall gives a slot outside the
 // pictures, and the fault path.
 Integer NextSlot() {
-  return static_cast<Integer>(Mod(g_wallHead + g_sideLayCount, kSlots));
+  return SnapshotSlot(g_sideLayCount);
 }
 void SlotUsed() {
   g_sideLayCount = ToInteger(g_sideLayCount + 1);
@@ -290,6 +291,8 @@ void RestackSideSeat(Integer rel) {
     f.MJ_Image(g_seatTab8(3, j)).ZOrder(0);
 }
 
+// Mended: the back was chosen by sides of 34 slots, while the table lays its wall 36 to a
+// side: the last slots of each side showed the next side's back, and the last side's none.
 void ShowWallBack(Integer slot) {
   const Integer side = static_cast<Integer>(IntDiv(slot, kSideSlots));
   plat::Image& p = Pic(slot);
@@ -337,25 +340,9 @@ void ResumeRestoredHand() {
     MainForm().MJ_Image(own.mj(k).image).SetEnabled(true);
 }
 
-// The first slot of the wall left after the snapshot's slots from the head. Mended: the
-// player's draws walk the head in head order, while the snapshot lays its tiles in plain
-// order; a head on a block's third or fifth slot stepped back onto the slot before it, and
-// a head past the wall stayed there, so later draws took pictures of tiles the snapshot
-// had laid. The head starts where the walk leaves the laid slots behind. The watched draws
-// take the head in plain order, as the snapshot does.
-Integer FirstFreeHead(Integer s) {
-  return g_bWatch != 0 ? s : WalkOnFrom(s);
-}
-
-// Mended: the tail move and the slots beside the tail wrap round the ring, never below 0
-// or past 145.
-void CompleteSnapshot() {
-  g_startStep = 0;
-  ShowWildTile();
-  const bool odd = g_sideTailNum % 2 != 0;
-  g_wallTail = Wrap(Long{g_wallTail} + g_sideTailNum + (odd ? 1 : -3));
-
-  const Integer s = FirstFreeHead(static_cast<Integer>(Mod(g_wallHead + g_sideLayLimit, kSlots)));
+// The watcher's wall: the slots from s on to the tail in plain order, the tail's neighbour
+// by the count's parity.
+void ShowPlainWall(Integer s, bool odd) {
   if (s <= g_wallTail) {
     for (Integer v = s; v <= g_wallTail; ++v)
       ShowWallBack(v);
@@ -369,13 +356,50 @@ void CompleteSnapshot() {
     ShowWallBack(Wrap(g_wallTail + 1));
   else
     Pic(Wrap(g_wallTail - 1)).SetVisible(false);
+}
+
+// The wall slots (not the spare pictures) from s on to the tail: the tiles the frames leave
+// in the wall.
+Integer TilesLeft(Integer s) {
+  Integer n = 0;
+  for (Integer v = s;; v = Wrap(v + 1)) {
+    if (v < kFirstSpare) ++n;
+    if (v == g_wallTail) return n;
+  }
+}
+
+// Mended: the snapshot laid its tiles in plain order while the player's draws walk the head
+// in head order, so a head inside its group of six stepped back onto laid slots or passed
+// over wall slots, backs stood that no draw would take, and the head ran ahead of the tiles
+// left until it reached slots the tail had drawn. A player's snapshot lays along the head
+// walk, and its wall is what the same hand played from its start would show.
+void ShowPlayersWall(Integer s) {
+  WallSlots wall;
+  RestoreWallWalks(g_sideLayLimit, TilesLeft(s), wall);
+  for (Integer v = 0; v < kFirstSpare; ++v)
+    if (wall(v)) ShowWallBack(v);
+}
+
+// Mended: the tail move and the slots beside the tail wrap round the ring, never below 0
+// or past 145.
+void CompleteSnapshot() {
+  g_startStep = 0;
+  ShowWildTile();
+  const bool odd = g_sideTailNum % 2 != 0;
+  g_wallTail = Wrap(Long{g_wallTail} + g_sideTailNum + (odd ? 1 : -3));
+  const Integer s = static_cast<Integer>(Mod(g_wallHead + g_sideLayLimit, kSlots));
+  const bool walked = SnapshotSlots() < kSlots;
+  if (!walked) ShowPlainWall(s, odd);
 
   const Integer slot = NextSlot();
   ShowWallTile(slot);
   g_wildWallImage = slot;
   SlotUsed();
   WatchLayRivers();
-  g_wallHead = s;
+  if (walked)
+    ShowPlayersWall(s);
+  else
+    g_wallHead = s;
   g_bSideReady = TRUE16;
   ResumeRestoredHand();
 }

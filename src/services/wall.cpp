@@ -1,12 +1,19 @@
 // The wall walk.
 #include "services/wall.h"
 
+#include <algorithm>
+
 #include "platform/bounded.h"
+#include "state/link_state.h"
 #include "state/table_state.h"
 
 namespace {
 
 constexpr Integer kLastWallSlot = 143;
+constexpr Integer kWallSlots = 144;
+constexpr Integer kPictures = 146;
+constexpr Integer kFirstSpare = 144;
+constexpr Integer kGroup = 6;
 
 // Head order inside 0..143.
 Integer HeadSuccessor(Integer pos) {
@@ -16,6 +23,19 @@ Integer HeadSuccessor(Integer pos) {
       return static_cast<Integer>(pos - 3);
     case 5:
       return static_cast<Integer>(pos + 1);
+    default:
+      return static_cast<Integer>(pos + 2);
+  }
+}
+
+// Tail order inside 0..143.
+Integer TailSuccessor(Integer pos) {
+  if (pos == 4) return 139;
+  switch (Mod(pos, 6)) {
+    case 4:
+      return static_cast<Integer>(pos - 9);
+    case 5:
+      return static_cast<Integer>(pos - 5);
     default:
       return static_cast<Integer>(pos + 2);
   }
@@ -36,21 +56,7 @@ void NextWallHead() {
 
 void NextWallTail() {
   if (!OnTheWall(g_wallTail)) return;
-  if (g_wallTail == 4) {
-    g_wallTail = 139;
-    return;
-  }
-  switch (Mod(g_wallTail, 6)) {
-    case 4:
-      g_wallTail = static_cast<Integer>(g_wallTail - 9);
-      break;
-    case 5:
-      g_wallTail = static_cast<Integer>(g_wallTail - 5);
-      break;
-    default:
-      g_wallTail = static_cast<Integer>(g_wallTail + 2);
-      break;
-  }
+  g_wallTail = TailSuccessor(g_wallTail);
 }
 
 // Mended as NextWallHead: the extra slots 144 and 145 had successors 146 and 147, pictures
@@ -63,12 +69,6 @@ Integer StepWallPos(Integer& pos) {
   if (pos < 0) return 0;
   if (pos > kLastWallSlot) return pos;
   return HeadSuccessor(pos);
-}
-
-Integer WalkOnFrom(Integer pos) {
-  if (!OnTheWall(pos)) return 0;
-  if (Mod(pos, 6) == 2 || Mod(pos, 6) == 4) return static_cast<Integer>(pos + 1);
-  return pos;
 }
 
 Integer WallPos(Integer side, Integer n) {
@@ -100,4 +100,57 @@ void RestoreWallStart(Integer dealer) {
   g_wallHead = static_cast<Integer>(
       nonNegative((nonNegative(dealer + 13 - d0, 4) * 17 + d0 + d1) * 2, kSlots));
   g_wallTail = static_cast<Integer>((g_wallHead + 144) % kSlots);
+}
+
+Integer SnapshotSlot(Integer count) {
+  if (g_bWatch != 0 || !OnTheWall(g_wallHead) || count < 0)
+    return static_cast<Integer>(Mod(Long{g_wallHead} + count, kPictures));
+  Integer pos = g_wallHead;
+  for (Integer k = 0; k < count % kWallSlots; ++k)
+    pos = HeadSuccessor(pos);
+  return pos;
+}
+
+Integer SnapshotSlots() {
+  return g_bWatch != 0 || !OnTheWall(g_wallHead) ? kPictures : kWallSlots;
+}
+
+void RestoreWallWalks(Integer laid, Integer left, WallSlots& wall) {
+  wall.Fill(true);
+  if (!OnTheWall(g_wallHead)) return;
+  const Integer group = static_cast<Integer>(g_wallHead - Mod(g_wallHead, kGroup));
+  // A restored head may stand inside its group; the slots before it in head order are drawn
+  // by its walk only once round the whole wall, so they count as no tile.
+  for (Integer v = group; v != g_wallHead; v = HeadSuccessor(v))
+    wall(v) = false;
+  Integer free = 0;
+  for (Integer v = 0; v <= kLastWallSlot; ++v)
+    if (wall(v)) ++free;
+  for (Integer k = 0; k < laid && free > 0; ++k, --free) {
+    wall(g_wallHead) = false;
+    g_wallHead = HeadSuccessor(g_wallHead);
+  }
+  // The tail starts where a new hand's starts, at the first tail slot of the group before
+  // the head's; it passes over slots the head took when the two meet.
+  Integer tail = static_cast<Integer>(Mod(group - 5 + kWallSlots, kWallSlots));
+  Integer taken = std::max<Integer>(free - std::max<Integer>(left, 0), 0);
+  for (Integer step = 0; taken > 0 && step < kWallSlots; ++step) {
+    if (wall(tail)) {
+      wall(tail) = false;
+      --taken;
+    }
+    tail = TailSuccessor(tail);
+  }
+  // The spares take the tail's next two draws, as in a new hand, and the slot after them is
+  // where the tail stands now; a slot of 0 cannot wait there (0 marks none), so the tail
+  // starts on it and the spares stay unused.
+  if (tail == 0) {
+    g_wallTail = 0;
+    g_bFirstImage = FALSE16;
+    g_freeImage = 0;
+  } else {
+    g_wallTail = kFirstSpare;
+    g_bFirstImage = TRUE16;
+    g_freeImage = tail;
+  }
 }

@@ -9,13 +9,12 @@
 #include "services/hall_window.h"
 #include "services/pictures.h"
 #include "services/tile_sizes.h"
+#include "services/wall.h"
 #include "state/link_state.h"
 #include "state/main_form.h"
 #include "state/table_state.h"
 
 namespace {
-
-constexpr Integer kSlots = 146;
 
 // The lying back of a seat's view.
 Integer LyingBack(Integer rel) {
@@ -23,10 +22,10 @@ Integer LyingBack(Integer rel) {
 }
 
 // False once the snapshot may take no further picture: past its limit, or (mended) past
-// the 146 pictures, where a larger limit laid backs over the hands, melds and wall it had
-// already built.
+// the pictures it may lay, where a larger limit laid backs over the hands, melds and wall
+// it had already built.
 bool MayTakePicture() {
-  return g_sideLayCount <= g_sideLayLimit && g_sideLayCount < kSlots;
+  return g_sideLayCount <= g_sideLayLimit && g_sideLayCount < SnapshotSlots();
 }
 
 void LayRivers() {
@@ -34,7 +33,7 @@ void LayRivers() {
   for (Integer rel = 0; rel <= 3; ++rel) {
     for (Integer k = 0; k < g_sideLayNum(rel); ++k) {
       if (!MayTakePicture()) return;
-      g_curPaiImage = static_cast<Integer>(Mod(g_wallHead + g_sideLayCount, kSlots));
+      g_curPaiImage = SnapshotSlot(g_sideLayCount);
       g_sideLayCount = ToInteger(g_sideLayCount + 1);
       plat::Image& p = MainForm().MJ_Image(g_curPaiImage);
       p.SetVisible(true);

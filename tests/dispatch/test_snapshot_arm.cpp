@@ -66,6 +66,9 @@ class Snapshot : public DispatchTest {
   static Frame Empty(int rel, int head = 0, int tail = 0, int discards = 0) {
     return Snap(kSeatBits[rel], {}, {}, head, tail, discards);
   }
+  // The tests of where tiles lie number the pictures in a watcher's plain order; a player's
+  // snapshot lays the same tiles in the same places, taking its pictures along the head walk.
+  static void AsWatcher() { g_bWatch = TRUE16; }
 };
 
 // ---- frames and counters
@@ -105,14 +108,31 @@ TEST_F(Snapshot, OnlyTheHighNibbleOfAWordsKindCounts) {
   EXPECT_EQ(g_sideLayCount, 3);
 }
 
-TEST_F(Snapshot, SlotsRunOnFromTheHeadRoundTheRing) {
-  g_wallHead = 140;
-  Dispatch(Snap(kLeftSeat, {}, {0x11, 0x12, 0x13, 0x14, 0x15}));
-  Dispatch(Snap(kOppositeSeat, {0x21, 0x22}));
-  EXPECT_EQ(custom(1).mj(8).image, 144);
-  EXPECT_EQ(custom(2).mj(2).image, 145);
-  EXPECT_EQ(custom(2).mj(3).image, 0);
-  EXPECT_EQ(g_sideLayCount, 7);
+// A watcher's pictures run on in plain order round all 146; a player's walk the head round
+// each group of six as 0, 2, 4, 1, 3, 5 and never take a spare picture.
+TEST_F(Snapshot, SlotsRunOnFromTheHeadInTheOrderTheDrawsWillGoOn) {
+  struct Case {
+    Integer watch, head;
+    std::vector<Integer> left, opposite;  // the left seat's five, the opposite seat's two
+  };
+  const Case cases[] = {
+      {TRUE16, 140, {140, 141, 142, 143, 144}, {145, 0}},
+      {FALSE16, 140, {140, 142, 139, 141, 143}, {0, 2}},
+      {FALSE16, 56, {56, 58, 55, 57, 59}, {60, 62}},
+  };
+  for (const Case& c : cases) {
+    Restore();
+    g_bWatch = c.watch;
+    g_wallHead = c.head;
+    Dispatch(Snap(kLeftSeat, {}, {0x11, 0x12, 0x13, 0x14, 0x15}));
+    Dispatch(Snap(kOppositeSeat, {0x21, 0x22}));
+    for (Integer k = 0; k < 5; ++k)
+      EXPECT_EQ(custom(1).mj(4 + k).image, c.left[static_cast<std::size_t>(k)])
+          << c.head << " " << k;
+    EXPECT_EQ(custom(2).mj(2).image, c.opposite[0]) << c.head;
+    EXPECT_EQ(custom(2).mj(3).image, c.opposite[1]) << c.head;
+    EXPECT_EQ(g_sideLayCount, 7);
+  }
 }
 
 TEST_F(Snapshot, TheOwnSeatsFrameStopsShowingTheWatchedTiles) {
@@ -147,6 +167,7 @@ TEST_F(Snapshot, ItCompletesOnlyWhenTheHandsHeaderResetTheSharedCounter) {
 // ---- a seat's tiles
 
 TEST_F(Snapshot, SingleRedDragonsStandStackedAtTheHandOrigin) {
+  AsWatcher();
   for (int wild : {0x47, 0x15}) {
     Restore(wild);
     g_wallHead = 10;
@@ -171,6 +192,7 @@ TEST_F(Snapshot, SingleRedDragonsStandStackedAtTheHandOrigin) {
 }
 
 TEST_F(Snapshot, SingleWildTilesStandBesideTheRedDragons) {
+  AsWatcher();
   Restore(0x47);
   g_wallHead = 30;
   Dispatch(Snap(kOwnSeat, {0x47, 0x47}));
@@ -195,6 +217,7 @@ TEST_F(Snapshot, AKongLaysItsFourthTileOnTheMiddleOneAndCountsThreeSlots) {
   };
   for (const Case c : {Case{20, 21}, Case{143, 144}, Case{144, 145}}) {
     Restore();
+    AsWatcher();
     g_wallHead = c.head;
     Dispatch(Snap(kOppositeSeat, {0x42, 0x42, 0x42, 0x42}));
     const HandInfo& hand = custom(2);
@@ -216,6 +239,7 @@ TEST_F(Snapshot, AKongLaysItsFourthTileOnTheMiddleOneAndCountsThreeSlots) {
 }
 
 TEST_F(Snapshot, AChowStandsInARowAndKeepsItsEmptyKind) {
+  AsWatcher();
   g_wallHead = 50;
   Dispatch(Snap(kLeftSeat, {0x23, 0x21, 0x22}));
   const HandInfo& hand = custom(1);
@@ -264,6 +288,7 @@ TEST_F(Snapshot, ConcealedTilesStandAsBacksInEveryMode) {
 }
 
 TEST_F(Snapshot, TheSideRowsAreLayeredTowardsTheTable) {
+  AsWatcher();
   g_wallHead = 10;
   Dispatch(Snap(kLeftSeat, {0x15, 0x15}, {0x11, 0x12, 0x13, 0x14}));
   Dispatch(Snap(kRightSeat, {0x15, 0x15}, {0x11, 0x12, 0x13, 0x14}));
@@ -284,6 +309,7 @@ TEST_F(Snapshot, TheSideRowsAreLayeredTowardsTheTable) {
   };
   for (const Case c : {Case{kLeftSeat, 0}, Case{kRightSeat, 1}}) {
     Restore();
+    AsWatcher();
     Dispatch(Snap(c.seat, {}, {0x11, 0x12, 0x13}));
     Dispatch(Snap(c.seat, {0x21, 0x22, 0x23}));
     const HandInfo& hand = custom(RelativeSeat(c.seat));
@@ -433,6 +459,7 @@ TEST_F(Snapshot, TheTailMovesByTheParityOfItsCountAndWrapsRoundTheRing) {
   };
   for (const Case& c : cases) {
     Restore();
+    AsWatcher();
     g_wallHead = 60;
     g_wallTail = c.tail;
     for (int rel = 0; rel <= 3; ++rel)
@@ -440,7 +467,7 @@ TEST_F(Snapshot, TheTailMovesByTheParityOfItsCountAndWrapsRoundTheRing) {
     EXPECT_EQ(g_wallTail, c.moved) << c.tail << " " << c.count;
     if (c.shown >= 0) {
       EXPECT_TRUE(Pic(c.shown).Visible()) << c.tail;
-      const std::string back = Face(static_cast<Integer>(8 + 36 * (c.shown / 34)));
+      const std::string back = Face(static_cast<Integer>(8 + 36 * (c.shown / 36)));
       EXPECT_EQ(PictureOf(Pic(c.shown)), back) << c.tail;
     }
     if (c.hidden >= 0) {
@@ -473,7 +500,7 @@ TEST_F(Snapshot, TheWallRunsFromThePassedHeadToTheTail) {
     expected.insert(c.head);
     EXPECT_EQ(VisibleSlots(), expected) << c.head;
     for (Integer v : c.wall) {
-      const std::string back = v >= 136 ? "" : Face(static_cast<Integer>(8 + 36 * (v / 34)));
+      const std::string back = v >= 144 ? "" : Face(static_cast<Integer>(8 + 36 * (v / 36)));
       EXPECT_EQ(PictureOf(Pic(v)), back) << c.head << " " << v;
     }
     EXPECT_EQ(g_wallHead, c.newHead) << c.head;
@@ -483,27 +510,64 @@ TEST_F(Snapshot, TheWallRunsFromThePassedHeadToTheTail) {
   }
 }
 
-// The snapshot lays its tiles from the head in plain order, the player's draws walk the head
-// round each group of six slots as 0, 2, 4, 1, 3, 5: they never take back a picture of the
-// slots it laid, wherever its last slot falls in a group, nor stay on a spare picture.
-TEST_F(Snapshot, TheDrawsAfterItNeverTakeASlotItLaid) {
-  // The header's head is 48; these counts end the laid slots at every place of a group, and
-  // past the wall.
-  for (int limit : {54, 55, 56, 57, 58, 59, 96, 97}) {
-    SCOPED_TRACE(limit);
-    Restore();
-    const Integer head = g_wallHead;
-    for (int rel = 0; rel <= 3; ++rel)
-      Dispatch(Empty(rel, limit));
-    std::set<Integer> drawn;
-    for (int i = 0; i < 20; ++i) {
-      drawn.insert(g_wallHead);
-      NextWallHead();
-    }
-    EXPECT_EQ(drawn.size(), 20u) << "the head walks on";
-    for (Integer slot : drawn) {
-      EXPECT_GE((slot - head + 146) % 146, limit) << "slot " << slot << " was laid";
-      EXPECT_LE(slot, 143) << "a spare picture";
+// A player's restored hand drawn to the wall's last tile, the head left at every place of a
+// group of six, from a head at a group's first slot and one inside its group, after several
+// tail counts: the backs shown are the tiles the frames leave in the wall, each draw from
+// either end takes one of them and none twice. The tail's first two draws take the spare
+// pictures, as in a hand played from its start, and leave as many backs standing at the end.
+TEST_F(Snapshot, APlayersRestoredWallIsDrawnToItsEndFromBothEnds) {
+  struct Header {
+    int dealer;
+    Integer head;
+    int firstLimit;  // six limits from here leave the head at each place of its group
+  };
+  struct Count {
+    int tail;
+    // The tiles left in the wall after the first limit, by header: the head inside its
+    // group leaves two slots out of the wall.
+    Integer leftAfterFirst[2];
+  };
+  const Header headers[] = {{kRightSeat, 48, 60}, {kOwnSeat, 82, 54}};
+  for (std::size_t at = 0; at < 2; ++at) {
+    const Header h = headers[at];
+    for (const Count c : {Count{0, {80, 86}}, Count{2, {82, 88}}, Count{4, {84, 88}}}) {
+      for (int limit = h.firstLimit; limit < h.firstLimit + 6; ++limit) {
+        SCOPED_TRACE("head " + std::to_string(h.head) + ", tail count " + std::to_string(c.tail) +
+                     ", " + std::to_string(limit) + " laid");
+        Dispatch(Frame(41).Seat(h.dealer).Value(0, 3).Value(1, 4).Value(2, 0x47).Value(3, 0x46));
+        ASSERT_EQ(g_wallHead, h.head);
+        for (int rel = 0; rel <= 3; ++rel)
+          Dispatch(Empty(rel, limit, c.tail));
+        std::set<Integer> wall;
+        for (Integer v : VisibleSlots())
+          if (v <= 143 && v != g_wildWallImage) wall.insert(v);
+        const auto left = static_cast<std::size_t>(c.leftAfterFirst[at] - (limit - h.firstLimit));
+        ASSERT_EQ(wall.size(), left);
+        for (Integer v : wall)
+          EXPECT_EQ(PictureOf(Pic(v)), Face(static_cast<Integer>(8 + 36 * (v / 36)))) << v;
+
+        // Every fifth tile comes from the tail, as kongs and flowers take theirs.
+        std::set<Integer> drawn;
+        int spares = 0;
+        for (std::size_t i = 0; i < left; ++i) {
+          Integer slot = 0;
+          if (i % 5 == 4) {
+            slot = g_wallTail;
+            GetFreeImage();
+          } else {
+            slot = g_wallHead;
+            NextWallHead();
+          }
+          if (slot >= 144 && i % 5 == 4) {
+            ++spares;
+            continue;
+          }
+          EXPECT_TRUE(wall.count(slot)) << "draw " << i << " took slot " << slot;
+          EXPECT_TRUE(drawn.insert(slot).second) << "slot " << slot << " drawn twice";
+        }
+        EXPECT_EQ(spares, 2);
+        EXPECT_EQ(wall.size() - drawn.size(), 2u) << "the spares' stand-ins";
+      }
     }
   }
 }
@@ -536,13 +600,14 @@ TEST_F(Snapshot, TheIndicatorLiesFaceUpOnTheMovedTail) {
   g_wallTail = 116;
   for (int rel = 0; rel <= 3; ++rel)
     Dispatch(Snap(kSeatBits[rel], {}, {0x11, 0x12}, 20, 4));
-  // Eight concealed tiles from slot 30, then the indicator; the tail moved to 117.
-  EXPECT_EQ(g_wildWallImage, 38);
-  EXPECT_EQ(PictureOf(Pic(38)), Face(36 * 3 + 9 * 2 + 5));
-  EXPECT_DOUBLE_EQ(Pic(38).Left(), Pic(117).Left());
-  EXPECT_DOUBLE_EQ(Pic(38).Top(), Pic(117).Top() - 20);
-  // Past slot 50, from which the player's draws would walk back onto slot 49.
-  EXPECT_EQ(g_wallHead, 51);
+  // Eight concealed tiles along the head walk from slot 30 (30, 32, 34, 31, 33, 35, 36,
+  // 38), then the indicator; the tail moved to 117.
+  EXPECT_EQ(g_wildWallImage, 40);
+  EXPECT_EQ(PictureOf(Pic(40)), Face(36 * 3 + 9 * 2 + 5));
+  EXPECT_DOUBLE_EQ(Pic(40).Left(), Pic(117).Left());
+  EXPECT_DOUBLE_EQ(Pic(40).Top(), Pic(117).Top() - 20);
+  // Twenty slots along the walk: three groups and 48, 50.
+  EXPECT_EQ(g_wallHead, 52);
 }
 
 // ---- the rivers

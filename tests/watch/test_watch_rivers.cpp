@@ -36,8 +36,14 @@ std::vector<std::tuple<bool, std::string, double, double, double, double>> Table
   return out;
 }
 
+// The pictures are numbered in a watcher's plain order; a player's snapshot takes its
+// pictures along the head walk (the first test shows both).
 class SnapshotRivers : public HandTest {
  protected:
+  void SetUp() override {
+    HandTest::SetUp();
+    g_bWatch = TRUE16;
+  }
   // The snapshot has used count pictures from head on and may take them up to limit.
   static void Lay(std::vector<Integer> counts, Integer head = 0, Integer count = 0,
                   Integer limit = 145) {
@@ -67,11 +73,21 @@ TEST_F(SnapshotRivers, NoDiscardsTouchNoPictureButSetTheRiverSizes) {
 }
 
 TEST_F(SnapshotRivers, TilesComeFromTheSnapshotsNextPictureRoundTheRing) {
-  Lay({2, 0, 0, 0}, 140, 10);
-  EXPECT_EQ(At(4), (Point{358, 438}));
-  EXPECT_EQ(At(5), (Point{394, 438}));
-  EXPECT_EQ(g_sideLayCount, 12);
-  EXPECT_EQ(g_curPaiImage, 5);
+  struct Case {
+    Integer watch;
+    Integer first, second;
+  };
+  // Ten pictures on from 140: plain order round the 146, or the head walk (140, 142, 139,
+  // 141, 143, then 0, 2, 4, 1, 3).
+  for (const Case c : {Case{TRUE16, 4, 5}, Case{FALSE16, 5, 6}}) {
+    NewHand();
+    g_bWatch = c.watch;
+    Lay({2, 0, 0, 0}, 140, 10);
+    EXPECT_EQ(At(c.first), (Point{358, 438})) << c.watch;
+    EXPECT_EQ(At(c.second), (Point{394, 438})) << c.watch;
+    EXPECT_EQ(g_sideLayCount, 12);
+    EXPECT_EQ(g_curPaiImage, c.second);
+  }
 }
 
 TEST_F(SnapshotRivers, TheLimitStopsTheLayingForGood) {
