@@ -62,9 +62,9 @@ READY_SECONDS = 15          # the ready countdown after a sheet or a departure
 
 # The snapshot's tile words: the kind in the first byte, the code in the second.
 EXPOSED, CONCEALED = 0x20, 0x10
-# The client lays a restored hand's wall from the slot after the tiles it laid up to the
-# wall's end: this many slots after the wall's head, and an even tail count more.
-RESTORED_WALL_END = 141
+# The client's pictures of a restored hand: 146 round a ring, the wall's 144 slots and two
+# spares.
+PICTURES, WALL_SLOTS = 146, 144
 
 PACE = object()             # a computer seat is about to move
 TIMED_OUT = object()        # the client let its wait run out
@@ -122,6 +122,27 @@ class Seat:
 
     def reset(self):
         self.concealed, self.kou, self.kou_all, self.melds, self.flowers = [], [], [], [], []
+
+
+def seat_index(bit):
+    return SEAT_BITS.index(bit)
+
+
+def restored_head(dealer, d0, d1):
+    """The wall's head the client rebuilds a hand from: by the dealer's seat as the client
+    counts it (0 its own, then left, opposite, right) and the first two dice."""
+    return (((dealer + 13 - d0) % 4) * 17 + d0 + d1) * 2 % PICTURES
+
+
+def restored_wall(head, slots, tail_count):
+    """The tiles a restored hand's wall holds to the client: the wall slots (no spare
+    picture) from the one after the slots it laid from the head to its tail, which starts
+    144 slots after the head and moves by the tail count (by one more when it is odd, three
+    fewer when even)."""
+    first = (head + slots) % PICTURES
+    tail = (head + WALL_SLOTS + tail_count + (1 if tail_count % 2 else -3)) % PICTURES
+    count = (tail - first) % PICTURES + 1
+    return sum((first + k) % PICTURES < WALL_SLOTS for k in range(count))
 
 
 class Wall:
@@ -841,10 +862,10 @@ class Referee:
             words[bit] += [(CONCEALED, self.shown(bit, t)) for t in seat.concealed + seat.kou
                            if not is_bonus(t)]
         slots = sum(map(len, words.values())) + 1 + sum(self.rivers.values())
-        # Only a count of 0, 2 or 4 keeps the wall's end off the tiles laid from the head;
-        # of these, the one whose wall comes closest to the tiles left in it.
-        tail = min((0, 2, 4), key=lambda n: abs(RESTORED_WALL_END + 1 + n - slots
-                                                 - self.wall.left))
+        head = restored_head(seat_index(self.client_bit) - seat_index(self.dealer), d[0], d[1])
+        # The tail count (the client reads its low byte) whose wall holds the tiles left,
+        # the smallest of those that do.
+        tail = min(range(256), key=lambda n: (abs(restored_wall(head, slots, n) - self.wall.left), n))
         for bit in SEAT_BITS:
             body = {16: bytes(b for word in words[bit] for b in word)}
             self.send(INS_TABLE_SNAPSHOT, bit, (0, slots, 0, tail), body,

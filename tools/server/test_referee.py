@@ -572,18 +572,21 @@ class Reconnects(Seated):
             with self.subTest(seat=bit):
                 frame = frames[bit]
                 self.assertEqual(snapshot_words(frame), words)
+                # 82 tiles left: the tail count 2 (see the next test).
                 self.assertEqual((frame[7], value_of(frame, 1), value_of(frame, 3)),
-                                 (ref.rivers[bit], slots, 0))
+                                 (ref.rivers[bit], slots, 2))
         self.assertEqual((ref.client.concealed[-2:], ref.client.kou), (tiles("中 北"), []))
 
-    def test_the_tail_count_keeps_the_wall_s_end_off_the_laid_tiles(self):
-        # The client's wall runs from the laid tiles to 142 slots after the head and an
-        # even tail count more; 0, 2 or 4, the one nearest the tiles left.
-        for extra, tail in ((0, 0), (1, 0), (2, 2), (3, 2), (4, 4), (40, 4), (-20, 0)):
-            with self.subTest(extra=extra):
+    def test_the_tail_count_makes_the_client_s_wall_hold_the_tiles_left(self):
+        # The dealer sits right of the client (3 as the client counts) with 3 and 4: the head
+        # is ((3 + 13 - 3) % 4 * 17 + 7) * 2 = 48; the tail starts at 46. The table lays 60
+        # slots, so the wall runs from 108 on: to 143 and on from 0, 84 slots in all. The
+        # tail moves round the 146 pictures: 145 counts as -1, 126 as -20.
+        for left, tail in ((84, 4), (83, 145), (82, 2), (80, 0), (60, 126)):
+            with self.subTest(left=left):
                 self.setUp()
                 slots = self.lay_table()
-                self.ref.wall = rf.Wall(range(142 - slots + extra))
+                self.ref.wall = rf.Wall(range(left))
                 self.ref.snapshot()
                 self.assertEqual({value_of(f, 3) for f, _ in self.ref.outbox[1:] if f}, {tail})
 
