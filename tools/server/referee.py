@@ -865,7 +865,8 @@ class Referee:
         head = restored_head(seat_index(self.client_bit) - seat_index(self.dealer), d[0], d[1])
         # The tail count (the client reads its low byte) whose wall holds the tiles left,
         # the smallest of those that do.
-        tail = min(range(256), key=lambda n: (abs(restored_wall(head, slots, n) - self.wall.left), n))
+        tail = min(range(256),
+                   key=lambda n: (abs(restored_wall(head, slots, n) - self.wall.left), n))
         for bit in SEAT_BITS:
             body = {16: bytes(b for word in words[bit] for b in word)}
             self.send(INS_TABLE_SNAPSHOT, bit, (0, slots, 0, tail), body,
