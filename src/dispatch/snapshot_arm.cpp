@@ -1,8 +1,9 @@
 // The running table sent to a joining or reconnecting client (instruction 40): four frames,
 // one per seat, each laying that seat's single red-dragon and wild tiles, its melds and its
 // concealed tiles; the fourth completes the table with the wild tile, the wall from the new
-// head to the tail, the face-up wall tile and the discard rows. Every tile takes the next
-// picture from the wall head on, counted in g_sideLayCount.
+// head to the tail, the face-up wall tile and the discard rows, and sets a player's rebuilt
+// hand running. Every tile takes the next picture from the wall head on (SnapshotSlot),
+// counted in g_sideLayCount.
 #include <array>
 
 #include "dispatch/arms.h"
