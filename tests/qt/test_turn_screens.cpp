@@ -18,6 +18,7 @@
 #include "qt_fixture.h"
 #include "screen_pixels.h"
 #include "services/codes.h"
+#include "services/picture_catalog.h"
 #include "services/pictures.h"
 #include "services/sound.h"
 #include "state/link_state.h"
@@ -187,42 +188,67 @@ TEST_P(TurnScreens, TheOwnDiscardLiesInTheMiddleAfterARightClickPass) {
     EXPECT_DOUBLE_EQ(OwnTile(i + 1).Left() - OwnTile(i).Left(), g_paiWidth(0)) << i;
 }
 
-// The right seat's bubbles stand at the window's right edge: the pong's with its word, the
-// added kong's with the widest word, then the flower's, each whole inside the window, the
-// pong's shown where the model put it. Grabbed to <build>/screens/bubble_pong_*.png,
-// bubble_kong_*.png and bubble_flower_*.png.
-TEST_P(TurnScreens, TheRightSeatsBubblesEndInsideTheWindow) {
+// Every claim word play shows, in its bubble beside the right seat, stands on the felt
+// inside its rail (which the window's edge would otherwise cut at 800x600), and so do the
+// left and the opposite seats' bubbles; the pong's is shown where the model put it, and the
+// flower's bubble stays inside the window. Grabbed to <build>/screens/bubble_<claim>_*.png
+// and bubble_flower_*.png.
+TEST_P(TurnScreens, TheClaimBubblesStandOnTheFelt) {
   MainFormT& f = LayOutTable();
   f.Show();
   P().Pump(30);
   PlayOpening();
-  plat::Bounded<Integer, 0, 2> tiles;
-  tiles.Fill(0x44);
-  Integer split = 2;
-  ApplyOperation(OP_PENG, kRight, tiles, split);
-  P().Pump(30);
 
   const Screen& s = GetParam();
   const QRect window(0, 0, s.width, s.height);
-  const QImage shot = GrabShot(WindowOf(f), s, "bubble_pong");
-  ASSERT_TRUE(f.Speak(2).Visible());
-  ASSERT_TRUE(f.Words.Visible());
-  const QRect bubble = plat::SnapRect(f.Speak(2).AbsoluteRectPx());
-  EXPECT_TRUE(window.contains(bubble)) << bubble.right();
-  // The pong's word, 56 wide as the chow's.
-  EXPECT_EQ(f.Words.Width(), 56);
-  EXPECT_TRUE(window.contains(plat::SnapRect(f.Words.AbsoluteRectPx())));
-  const QPoint middle(bubble.width() / 2, bubble.height() / 8);
-  EXPECT_TRUE(Near(shot.pixelColor(bubble.topLeft() + middle), Shown(f.Speak(2), middle)));
+  // The rail's edge, less what the model's arithmetic may round away.
+  const double rail = svc::FeltRailPx(s.width) - 1e-9;
+  const auto onFelt = [&](const plat::Image& c) {
+    const plat::RectPx r = c.AbsoluteRectPx();
+    return r.x >= rail && r.x + r.w <= s.width - rail && r.y >= rail &&
+           r.y + r.h <= s.height - rail;
+  };
+  plat::Bounded<Integer, 0, 2> tiles;
+  tiles.Fill(0x44);
+  Integer split = 2;
+  for (Byte seat : {kLeft, kOpposite}) {
+    split = 2;
+    ApplyOperation(OP_PENG, seat, tiles, split);
+    const plat::Image& bubble = f.Speak(RelativeSeat(seat) - 1);
+    EXPECT_TRUE(onFelt(bubble)) << int{seat} << ": " << bubble.Left();
+    EXPECT_TRUE(onFelt(f.Words)) << int{seat} << ": " << f.Words.Left();
+  }
 
-  // The added kong's word, the widest, takes the bubble left with it to stay inside.
-  split = 0;
-  ApplyOperation(OP_BUGANG, kRight, tiles, split);
-  P().Pump(30);
-  GrabShot(WindowOf(f), s, "bubble_kong");
-  EXPECT_GT(f.Words.Width(), 56);
-  EXPECT_TRUE(window.contains(plat::SnapRect(f.Words.AbsoluteRectPx())));
-  EXPECT_TRUE(window.contains(plat::SnapRect(f.Speak(2).AbsoluteRectPx())));
+  struct Claim {
+    Integer op;
+    Integer split;
+    const char* name;
+    int wordWidth;
+  };
+  // The win last: it ends the hand.
+  const Claim claims[] = {{OP_CHI, 2, "chow", 56},          {OP_PENG, 2, "pong", 56},
+                          {OP_GANG, 0, "kong", 58},         {OP_ANGANG, 0, "concealed_kong", 78},
+                          {OP_BUGANG, 0, "added_kong", 78}, {OP_HU, 0, "win", 43}};
+  for (const Claim& c : claims) {
+    SCOPED_TRACE(c.name);
+    split = c.split;
+    ApplyOperation(c.op, kRight, tiles, split);
+    P().Pump(30);
+    const QImage shot = GrabShot(WindowOf(f), s, std::string("bubble_") + c.name);
+    ASSERT_TRUE(f.Speak(2).Visible());
+    ASSERT_TRUE(f.Words.Visible());
+    EXPECT_EQ(f.Words.Width(), c.wordWidth);
+    EXPECT_TRUE(onFelt(f.Speak(2))) << f.Speak(2).Left() + f.Speak(2).Width();
+    EXPECT_TRUE(onFelt(f.Words)) << f.Words.Left() + f.Words.Width();
+    // The word stands over its bubble.
+    EXPECT_TRUE(plat::SnapRect(f.Speak(2).AbsoluteRectPx())
+                    .intersects(plat::SnapRect(f.Words.AbsoluteRectPx())));
+    if (c.op == OP_PENG) {
+      const QRect bubble = plat::SnapRect(f.Speak(2).AbsoluteRectPx());
+      const QPoint middle(bubble.width() / 2, bubble.height() / 8);
+      EXPECT_TRUE(Near(shot.pixelColor(bubble.topLeft() + middle), Shown(f.Speak(2), middle)));
+    }
+  }
 
   ShowSpeak(3, g_speakGif(8));
   P().Pump(30);
