@@ -188,6 +188,65 @@ TEST_P(TurnScreens, TheOwnDiscardLiesInTheMiddleAfterARightClickPass) {
     EXPECT_DOUBLE_EQ(OwnTile(i + 1).Left() - OwnTile(i).Left(), g_paiWidth(0)) << i;
 }
 
+// The chow options, two and three of them, offered on the left seat's discard: each small
+// control shows its tile whole, scaled to it, where the option above leaves it uncovered
+// (the top fifth of each lower option lies under the one above). Grabbed to
+// <build>/screens/chow_two_*.png and chow_three_*.png.
+TEST_P(TurnScreens, TheChowOptionsShowTheirTilesWhole) {
+  struct Case {
+    Integer claimed;
+    int options;
+    const char* name;
+  };
+  MainFormT& f = LayOutTable();
+  f.Show();
+  P().Pump(30);
+  // Held 1-2 4-5-6-7 9万: 8万 is taken with 6-7 or 7-9, 3万 with 1-2, 2-4 or 4-5. Each case
+  // deals a new hand.
+  for (const Case& c : {Case{0x48, 2, "chow_two"}, Case{0x43, 3, "chow_three"}}) {
+    SCOPED_TRACE(c.name);
+    StartDealtWall();
+    const std::vector<Integer> own[3] = {
+        {0x41, 0x42, 0x44, 0x45}, {0x46, 0x47, 0x49, 0x11}, {0x12, 0x13, 0x21, 0x22}};
+    for (int round = 0; round < 3; ++round) {
+      for (Byte seat : {kRight, kOpposite, kLeft, kOwn})
+        seat == kOwn ? Tiles(seat, 4, own[round]) : Tiles(seat, 4);
+    }
+    g_handPhase = 1;
+    for (Byte seat : {kRight, kOpposite, kLeft, kOwn})
+      Tiles(seat, 1, {seat == kOwn ? Integer{0x23} : Integer{0}});
+    const Integer discards[3] = {0x87, 0x29, c.claimed};
+    const Byte others[3] = {kRight, kOpposite, kLeft};
+    for (int k = 0; k < 3; ++k) {
+      Tiles(others[k], 1);
+      ShowDiscard(others[k], discards[k], g_curPaiImage);
+    }
+    Offer(OP_PASS | OP_CHI, 12);
+    Click(WindowOf(f), Middle(f.Operation(0)));
+    P().Pump(30);
+
+    const QImage shot = GrabShot(WindowOf(f), GetParam(), c.name);
+    for (int k = 0; k < 2 * c.options; ++k) {
+      const plat::Image& chi = f.Chi(k);
+      ASSERT_TRUE(chi.Visible()) << k;
+      const QRect r = plat::SnapRect(chi.AbsoluteRectPx());
+      const QImage whole = plat::QtPicture(chi.GetPicture())->Scaled(r.size());
+      const int uncovered = k / 2 + 1 < c.options ? r.height() / 5 + 1 : 0;
+      int wrong = 0;
+      for (int y = uncovered; y < r.height(); ++y) {
+        for (int x = 0; x < r.width(); ++x) {
+          if (whole.pixelColor(x, y).alpha() == 255 &&
+              !Near(shot.pixelColor(r.topLeft() + QPoint(x, y)), whole.pixelColor(x, y)))
+            ++wrong;
+        }
+      }
+      EXPECT_EQ(wrong, 0) << "option tile " << k << " of " << r.width() << "x" << r.height();
+    }
+    for (int k = 2 * c.options; k <= 5; ++k)
+      EXPECT_FALSE(f.Chi(k).Visible()) << k;
+  }
+}
+
 // Every claim word play shows, in its bubble beside the right seat, stands on the felt
 // inside its rail (which the window's edge would otherwise cut at 800x600), and so do the
 // left and the opposite seats' bubbles; the pong's is shown where the model put it, and the
