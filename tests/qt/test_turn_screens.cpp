@@ -76,12 +76,9 @@ class TurnScreens : public QtTest, public ::testing::WithParamInterface<Screen> 
     ShowDiscard(kOwn, code, g_curPaiImage);
   }
 
-  // Twelve deal frames from the dealer (right), a draw for each seat, then two rounds of
-  // draws and discards, the own discards clicked; the left seat's last discard, a 4 of
-  // characters, is the player's to claim.
-  void PlayOpening() {
-    const std::vector<Integer> own[3] = {
-        {0x45, 0x12, 0x89, 0x21}, {0x22, 0x81, 0x44, 0x15}, {0x13, 0x23, 0x88, 0x44}};
+  // Twelve deal frames from the dealer (right), the own seat's twelve codes in three
+  // fours, then a draw for each seat, the own one thirteenth.
+  static void DealHand(const std::vector<Integer> (&own)[3], Integer thirteenth) {
     for (int round = 0; round < 3; ++round) {
       for (Byte seat : {kRight, kOpposite, kLeft, kOwn})
         seat == kOwn ? Tiles(seat, 4, own[round]) : Tiles(seat, 4);
@@ -92,7 +89,13 @@ class TurnScreens : public QtTest, public ::testing::WithParamInterface<Screen> 
     for (Integer k = custom(0).handStart; k < custom(0).handStart + custom(0).sum; ++k)
       MainForm().MJ_Image(custom(0).mj(k).image).SetEnabled(true);
     for (Byte seat : {kRight, kOpposite, kLeft, kOwn})
-      Tiles(seat, 1, {seat == kOwn ? Integer{0x46} : Integer{0}});
+      Tiles(seat, 1, {seat == kOwn ? thirteenth : Integer{0}});
+  }
+
+  // The hand dealt, then two rounds of draws and discards, the own discards clicked; the
+  // left seat's last discard, a 4 of characters, is the player's to claim.
+  void PlayOpening() {
+    DealHand({{0x45, 0x12, 0x89, 0x21}, {0x22, 0x81, 0x44, 0x15}, {0x13, 0x23, 0x88, 0x44}}, 0x46);
     const Integer discards[2][3] = {{0x29, 0x11, 0x87}, {0x84, 0x14, 0x44}};
     const Byte others[3] = {kRight, kOpposite, kLeft};
     for (int round = 0; round < 2; ++round) {
@@ -206,15 +209,7 @@ TEST_P(TurnScreens, TheChowOptionsShowTheirTilesWhole) {
   for (const Case& c : {Case{0x48, 2, "chow_two"}, Case{0x43, 3, "chow_three"}}) {
     SCOPED_TRACE(c.name);
     StartDealtWall();
-    const std::vector<Integer> own[3] = {
-        {0x41, 0x42, 0x44, 0x45}, {0x46, 0x47, 0x49, 0x11}, {0x12, 0x13, 0x21, 0x22}};
-    for (int round = 0; round < 3; ++round) {
-      for (Byte seat : {kRight, kOpposite, kLeft, kOwn})
-        seat == kOwn ? Tiles(seat, 4, own[round]) : Tiles(seat, 4);
-    }
-    g_handPhase = 1;
-    for (Byte seat : {kRight, kOpposite, kLeft, kOwn})
-      Tiles(seat, 1, {seat == kOwn ? Integer{0x23} : Integer{0}});
+    DealHand({{0x41, 0x42, 0x44, 0x45}, {0x46, 0x47, 0x49, 0x11}, {0x12, 0x13, 0x21, 0x22}}, 0x23);
     const Integer discards[3] = {0x87, 0x29, c.claimed};
     const Byte others[3] = {kRight, kOpposite, kLeft};
     for (int k = 0; k < 3; ++k) {
