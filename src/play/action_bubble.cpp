@@ -1,6 +1,9 @@
 // The action bubble.
 #include "play/action_bubble.h"
 
+#include <algorithm>
+
+#include "services/picture_catalog.h"
 #include "services/pictures.h"
 #include "state/link_state.h"
 #include "state/main_form.h"
@@ -49,11 +52,21 @@ void ShowSpeak(Integer seat, const std::string& gifId) {
 
 void KeepClaimWordInCanvas(plat::Image& bubble) {
   MainFormT& f = MainForm();
-  // Mended: beside the right seat the wider words ran past the canvas's right edge and were
-  // cut.
-  const double canvasWidth = f.Pic1.Width() / plat::kTwipsPerPixel;
-  const double past = f.Words.Left() + f.Words.Width() - canvasWidth;
-  if (past <= 0) return;
-  bubble.SetLeft(bubble.Left() - past);
-  f.Words.SetLeft(f.Words.Left() - past);
+  // Mended: only the word was kept inside the canvas, so beside the right seat the word and
+  // the bubble lay on the felt's rail up to the window's edge; both now keep inside the
+  // rail, on either side of the table.
+  const svc::WindowPictureSpec* felt =
+      svc::FindWindowPicture(g_scaleX == 1.0f ? "table" : "table_small");
+  const double width = std::min<double>(f.Pic1.Width() / plat::kTwipsPerPixel, felt->width);
+  const double rail = svc::FeltRailPx(felt->width);
+  const double left = std::min(bubble.Left(), f.Words.Left());
+  const double right = std::max(bubble.Left() + bubble.Width(), f.Words.Left() + f.Words.Width());
+  double shift = 0;
+  if (right > width - rail)
+    shift = width - rail - right;
+  else if (left < rail)
+    shift = rail - left;
+  if (shift == 0) return;
+  bubble.SetLeft(bubble.Left() + shift);
+  f.Words.SetLeft(f.Words.Left() + shift);
 }

@@ -13,6 +13,7 @@
 // Any other seat is a run-time failure of the caller.
 void ShowSpeak(Integer seat, const std::string& gifId);
 
-// The claim word (Words) stands over bubble; when it would pass the canvas's right edge,
-// the bubble and the word move left together by what passes, and nothing moves otherwise.
+// The claim word (Words) stands over bubble; when either would reach onto the rail around
+// the felt, the bubble and the word move together by what passes, away from that edge, and
+// nothing moves otherwise.
 void KeepClaimWordInCanvas(plat::Image& bubble);

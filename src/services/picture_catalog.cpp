@@ -176,6 +176,10 @@ std::vector<WindowPictureSpec> BuildWindowPictures() {
 
 }  // namespace
 
+double FeltRailPx(int width) {
+  return std::max(8.0, width / 80.0);
+}
+
 int TileViewWidth(int view) {
   return kViewWidth.at(static_cast<std::size_t>(view));
 }

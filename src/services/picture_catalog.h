@@ -51,6 +51,10 @@ inline constexpr int kTileViews = 5;
 int TileViewWidth(int view);
 int TileViewHeight(int view);
 
+// The dark rail that a table felt `width` pixels wide draws around its cloth, in pixels:
+// what stands on the table keeps inside it.
+double FeltRailPx(int width);
+
 // Ascending by id.
 const std::vector<PictureSpec>& ResourcePictures();
 const std::vector<WindowPictureSpec>& WindowPictures();

@@ -144,6 +144,9 @@ MainFormT::MainFormT()
   ImgWind(1).Move(320, 384);
   ImgWind(2).Move(392, 384);
 
+  // Mended: the chow options were drawn at the tile picture's own size and cut to their
+  // smaller controls, showing only each tile's top left; they now show each tile whole.
+  Chi(0).SetStretch(true);
   Chi(0).Move(300, 520, 90, 40);
   LoadMembers(Chi, 5);
   for (int i = 1; i <= 5; ++i)

@@ -3,6 +3,7 @@
 // beside its row, the own ones handed to the own meld updates, and where failures go.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,7 @@
 #include "play/action_bubble.h"
 #include "play/hand_drawing.h"
 #include "services/codes.h"
+#include "services/picture_catalog.h"
 #include "services/pictures.h"
 #include "services/sound.h"
 #include "support/hand_fixture.h"
@@ -357,10 +359,13 @@ TEST_F(Operations, TheBubbleAndItsWordStandBesideTheActingSeat) {
     Integer rel;
     double left, top;
   };
+  // The side seats' bubbles (at 8 and 936) would reach onto the felt's rail: they stand at
+  // its edge.
+  const double rail = svc::FeltRailPx(1024);
   const Case cases[] = {
-      {1, 8, 280},
+      {1, rail, 280},
       {2, tou.Left() + 0.8 * tou.Width() - 60, tou.Top() + 0.8 * tou.Height() + 65},
-      {3, 936, 280},
+      {3, 1024 - rail - kBubbleWidth, 280},
   };
   for (const Case& c : cases) {
     Apply(OP_HU, kSeatBits[c.rel], 0x15, 0x15, 0x15, 0);
@@ -374,12 +379,12 @@ TEST_F(Operations, TheBubbleAndItsWordStandBesideTheActingSeat) {
   }
 }
 
-// Beside the right seat, by the canvas's right edge: a word that would pass the edge takes
-// the bubble left with it by what passes, at both scales; a word that fits moves nothing.
-TEST_F(Operations, TheRightSeatsWordStaysInsideTheCanvas) {
+// Beside the right seat, by the window's right edge: the bubble and its word move left
+// together until the wider of them ends at the felt's rail, at both scales.
+TEST_F(Operations, TheRightSeatsWordStaysOnTheFelt) {
   MainFormT& f = MainForm();
   for (float scale : {1.0f, 0.78125f}) {
-    const double canvas = scale == 1.0f ? 1024 : 800;
+    const int canvas = scale == 1.0f ? 1024 : 800;
     g_scaleX = g_scaleY = scale;
     f.Pic1.SetWidth(canvas * plat::kTwipsPerPixel);
     f.Speak(2).SetWidth(kBubbleWidth * scale);
@@ -389,13 +394,10 @@ TEST_F(Operations, TheRightSeatsWordStaysInsideTheCanvas) {
       g_huSeat = 0;  // no win arm: only the bubble is looked at
       Apply(op, kRightSeat, 0x25, 0x25, 0x25, 0);
       const plat::Image& bubble = f.Speak(2);
-      const double placed = 936 * scale;
-      EXPECT_LE(f.Words.Left() + f.Words.Width(), canvas);
+      const double right =
+          std::max(bubble.Left() + bubble.Width(), f.Words.Left() + f.Words.Width());
+      EXPECT_NEAR(right, canvas - svc::FeltRailPx(canvas), 1e-9);
       EXPECT_DOUBLE_EQ(f.Words.Left() - bubble.Left(), 0.17 * bubble.Width());
-      if (f.Words.Left() + f.Words.Width() < canvas)
-        EXPECT_DOUBLE_EQ(bubble.Left(), placed) << "a word that fits moves nothing";
-      else
-        EXPECT_LT(bubble.Left(), placed);
     }
   }
 }

@@ -60,4 +60,22 @@ TEST_F(ArtResources, TilesOfAViewAreAllDifferent) {
   }
 }
 
+// A lower chow option lies under the top fifth of the one above it: a standing characters
+// tile's numeral starts below that band, or 二 and 三 lose their first stroke there.
+TEST_F(ArtResources, AStandingCharactersNumeralStartsBelowTheTopFifth) {
+  const auto navy = [](QColor c) {
+    return c.blue() > c.red() + 30 && c.blue() > c.green() + 20 && c.red() < 120;
+  };
+  for (int rank = 1; rank <= 9; ++rank) {
+    const int id = 201 + 36 * 4 + 18 + rank - 1;
+    const QImage& img = plat::QtPicture(P().ResourcePicture(id, "GIF"))->Image();
+    int first = -1;
+    for (int y = 0; y < img.height() && first < 0; ++y) {
+      for (int x = 0; x < img.width() && first < 0; ++x)
+        if (navy(img.pixelColor(x, y))) first = y;
+    }
+    EXPECT_GE(first, img.height() / 5.0) << rank << " of characters";
+  }
+}
+
 }  // namespace

@@ -18,6 +18,7 @@
 #include "qt_fixture.h"
 #include "screen_pixels.h"
 #include "services/codes.h"
+#include "services/picture_catalog.h"
 #include "services/pictures.h"
 #include "services/sound.h"
 #include "state/link_state.h"
@@ -75,12 +76,9 @@ class TurnScreens : public QtTest, public ::testing::WithParamInterface<Screen> 
     ShowDiscard(kOwn, code, g_curPaiImage);
   }
 
-  // Twelve deal frames from the dealer (right), a draw for each seat, then two rounds of
-  // draws and discards, the own discards clicked; the left seat's last discard, a 4 of
-  // characters, is the player's to claim.
-  void PlayOpening() {
-    const std::vector<Integer> own[3] = {
-        {0x45, 0x12, 0x89, 0x21}, {0x22, 0x81, 0x44, 0x15}, {0x13, 0x23, 0x88, 0x44}};
+  // Twelve deal frames from the dealer (right), the own seat's twelve codes in three
+  // fours, then a draw for each seat, the own one thirteenth.
+  static void DealHand(const std::vector<Integer> (&own)[3], Integer thirteenth) {
     for (int round = 0; round < 3; ++round) {
       for (Byte seat : {kRight, kOpposite, kLeft, kOwn})
         seat == kOwn ? Tiles(seat, 4, own[round]) : Tiles(seat, 4);
@@ -91,7 +89,13 @@ class TurnScreens : public QtTest, public ::testing::WithParamInterface<Screen> 
     for (Integer k = custom(0).handStart; k < custom(0).handStart + custom(0).sum; ++k)
       MainForm().MJ_Image(custom(0).mj(k).image).SetEnabled(true);
     for (Byte seat : {kRight, kOpposite, kLeft, kOwn})
-      Tiles(seat, 1, {seat == kOwn ? Integer{0x46} : Integer{0}});
+      Tiles(seat, 1, {seat == kOwn ? thirteenth : Integer{0}});
+  }
+
+  // The hand dealt, then two rounds of draws and discards, the own discards clicked; the
+  // left seat's last discard, a 4 of characters, is the player's to claim.
+  void PlayOpening() {
+    DealHand({{0x45, 0x12, 0x89, 0x21}, {0x22, 0x81, 0x44, 0x15}, {0x13, 0x23, 0x88, 0x44}}, 0x46);
     const Integer discards[2][3] = {{0x29, 0x11, 0x87}, {0x84, 0x14, 0x44}};
     const Byte others[3] = {kRight, kOpposite, kLeft};
     for (int round = 0; round < 2; ++round) {
@@ -187,42 +191,118 @@ TEST_P(TurnScreens, TheOwnDiscardLiesInTheMiddleAfterARightClickPass) {
     EXPECT_DOUBLE_EQ(OwnTile(i + 1).Left() - OwnTile(i).Left(), g_paiWidth(0)) << i;
 }
 
-// The right seat's bubbles stand at the window's right edge: the pong's with its word, the
-// added kong's with the widest word, then the flower's, each whole inside the window, the
-// pong's shown where the model put it. Grabbed to <build>/screens/bubble_pong_*.png,
-// bubble_kong_*.png and bubble_flower_*.png.
-TEST_P(TurnScreens, TheRightSeatsBubblesEndInsideTheWindow) {
+// The chow options, two and three of them, offered on the left seat's discard: each small
+// control shows its tile whole, scaled to it, where the option above leaves it uncovered
+// (the top fifth of each lower option lies under the one above). Grabbed to
+// <build>/screens/chow_two_*.png and chow_three_*.png.
+TEST_P(TurnScreens, TheChowOptionsShowTheirTilesWhole) {
+  struct Case {
+    Integer claimed;
+    int options;
+    const char* name;
+  };
+  MainFormT& f = LayOutTable();
+  f.Show();
+  P().Pump(30);
+  // Held 1-2 4-5-6-7 9万: 8万 is taken with 6-7 or 7-9, 3万 with 1-2, 2-4 or 4-5. Each case
+  // deals a new hand.
+  for (const Case& c : {Case{0x48, 2, "chow_two"}, Case{0x43, 3, "chow_three"}}) {
+    SCOPED_TRACE(c.name);
+    StartDealtWall();
+    DealHand({{0x41, 0x42, 0x44, 0x45}, {0x46, 0x47, 0x49, 0x11}, {0x12, 0x13, 0x21, 0x22}}, 0x23);
+    const Integer discards[3] = {0x87, 0x29, c.claimed};
+    const Byte others[3] = {kRight, kOpposite, kLeft};
+    for (int k = 0; k < 3; ++k) {
+      Tiles(others[k], 1);
+      ShowDiscard(others[k], discards[k], g_curPaiImage);
+    }
+    Offer(OP_PASS | OP_CHI, 12);
+    Click(WindowOf(f), Middle(f.Operation(0)));
+    P().Pump(30);
+
+    const QImage shot = GrabShot(WindowOf(f), GetParam(), c.name);
+    for (int k = 0; k < 2 * c.options; ++k) {
+      const plat::Image& chi = f.Chi(k);
+      ASSERT_TRUE(chi.Visible()) << k;
+      const QRect r = plat::SnapRect(chi.AbsoluteRectPx());
+      const QImage whole = plat::QtPicture(chi.GetPicture())->Scaled(r.size());
+      const int uncovered = k / 2 + 1 < c.options ? r.height() / 5 + 1 : 0;
+      int wrong = 0;
+      for (int y = uncovered; y < r.height(); ++y) {
+        for (int x = 0; x < r.width(); ++x) {
+          if (whole.pixelColor(x, y).alpha() == 255 &&
+              !Near(shot.pixelColor(r.topLeft() + QPoint(x, y)), whole.pixelColor(x, y)))
+            ++wrong;
+        }
+      }
+      EXPECT_EQ(wrong, 0) << "option tile " << k << " of " << r.width() << "x" << r.height();
+    }
+    for (int k = 2 * c.options; k <= 5; ++k)
+      EXPECT_FALSE(f.Chi(k).Visible()) << k;
+  }
+}
+
+// Every claim word play shows, in its bubble beside the right seat, stands on the felt
+// inside its rail (which the window's edge would otherwise cut at 800x600), and so do the
+// left and the opposite seats' bubbles; the pong's is shown where the model put it, and the
+// flower's bubble stays inside the window. Grabbed to <build>/screens/bubble_<claim>_*.png
+// and bubble_flower_*.png.
+TEST_P(TurnScreens, TheClaimBubblesStandOnTheFelt) {
   MainFormT& f = LayOutTable();
   f.Show();
   P().Pump(30);
   PlayOpening();
-  plat::Bounded<Integer, 0, 2> tiles;
-  tiles.Fill(0x44);
-  Integer split = 2;
-  ApplyOperation(OP_PENG, kRight, tiles, split);
-  P().Pump(30);
 
   const Screen& s = GetParam();
   const QRect window(0, 0, s.width, s.height);
-  const QImage shot = GrabShot(WindowOf(f), s, "bubble_pong");
-  ASSERT_TRUE(f.Speak(2).Visible());
-  ASSERT_TRUE(f.Words.Visible());
-  const QRect bubble = plat::SnapRect(f.Speak(2).AbsoluteRectPx());
-  EXPECT_TRUE(window.contains(bubble)) << bubble.right();
-  // The pong's word, 56 wide as the chow's.
-  EXPECT_EQ(f.Words.Width(), 56);
-  EXPECT_TRUE(window.contains(plat::SnapRect(f.Words.AbsoluteRectPx())));
-  const QPoint middle(bubble.width() / 2, bubble.height() / 8);
-  EXPECT_TRUE(Near(shot.pixelColor(bubble.topLeft() + middle), Shown(f.Speak(2), middle)));
+  // The rail's edge, less what the model's arithmetic may round away.
+  const double rail = svc::FeltRailPx(s.width) - 1e-9;
+  const auto onFelt = [&](const plat::Image& c) {
+    const plat::RectPx r = c.AbsoluteRectPx();
+    return r.x >= rail && r.x + r.w <= s.width - rail && r.y >= rail &&
+           r.y + r.h <= s.height - rail;
+  };
+  plat::Bounded<Integer, 0, 2> tiles;
+  tiles.Fill(0x44);
+  Integer split = 2;
+  for (Byte seat : {kLeft, kOpposite}) {
+    split = 2;
+    ApplyOperation(OP_PENG, seat, tiles, split);
+    const plat::Image& bubble = f.Speak(RelativeSeat(seat) - 1);
+    EXPECT_TRUE(onFelt(bubble)) << int{seat} << ": " << bubble.Left();
+    EXPECT_TRUE(onFelt(f.Words)) << int{seat} << ": " << f.Words.Left();
+  }
 
-  // The added kong's word, the widest, takes the bubble left with it to stay inside.
-  split = 0;
-  ApplyOperation(OP_BUGANG, kRight, tiles, split);
-  P().Pump(30);
-  GrabShot(WindowOf(f), s, "bubble_kong");
-  EXPECT_GT(f.Words.Width(), 56);
-  EXPECT_TRUE(window.contains(plat::SnapRect(f.Words.AbsoluteRectPx())));
-  EXPECT_TRUE(window.contains(plat::SnapRect(f.Speak(2).AbsoluteRectPx())));
+  struct Claim {
+    Integer op;
+    Integer split;
+    const char* name;
+    int wordWidth;
+  };
+  // The win last: it ends the hand.
+  const Claim claims[] = {{OP_CHI, 2, "chow", 56},          {OP_PENG, 2, "pong", 56},
+                          {OP_GANG, 0, "kong", 58},         {OP_ANGANG, 0, "concealed_kong", 78},
+                          {OP_BUGANG, 0, "added_kong", 78}, {OP_HU, 0, "win", 43}};
+  for (const Claim& c : claims) {
+    SCOPED_TRACE(c.name);
+    split = c.split;
+    ApplyOperation(c.op, kRight, tiles, split);
+    P().Pump(30);
+    const QImage shot = GrabShot(WindowOf(f), s, std::string("bubble_") + c.name);
+    ASSERT_TRUE(f.Speak(2).Visible());
+    ASSERT_TRUE(f.Words.Visible());
+    EXPECT_EQ(f.Words.Width(), c.wordWidth);
+    EXPECT_TRUE(onFelt(f.Speak(2))) << f.Speak(2).Left() + f.Speak(2).Width();
+    EXPECT_TRUE(onFelt(f.Words)) << f.Words.Left() + f.Words.Width();
+    // The word stands over its bubble.
+    EXPECT_TRUE(plat::SnapRect(f.Speak(2).AbsoluteRectPx())
+                    .intersects(plat::SnapRect(f.Words.AbsoluteRectPx())));
+    if (c.op == OP_PENG) {
+      const QRect bubble = plat::SnapRect(f.Speak(2).AbsoluteRectPx());
+      const QPoint middle(bubble.width() / 2, bubble.height() / 8);
+      EXPECT_TRUE(Near(shot.pixelColor(bubble.topLeft() + middle), Shown(f.Speak(2), middle)));
+    }
+  }
 
   ShowSpeak(3, g_speakGif(8));
   P().Pump(30);

@@ -1,6 +1,6 @@
 // The watched table's claim word beside the right seat at both sizes, grabbed during the
-// two seconds the whole program waits with it up: the widest word, 红中杠, stands inside
-// the window with its bubble, its last character drawn. Grabbed to
+// two seconds the whole program waits with it up: the widest word, 红中杠, stands on the
+// felt, inside its rail, with its bubble, its last character drawn. Grabbed to
 // <build>/screens/watch_word_1024.png and watch_word_800.png.
 #include <QCoreApplication>
 #include <QEvent>
@@ -14,6 +14,7 @@
 #include "platform/qt/qt_render.h"
 #include "qt_fixture.h"
 #include "services/codes.h"
+#include "services/picture_catalog.h"
 #include "state/link_state.h"
 #include "state/main_form.h"
 #include "state/table_state.h"
@@ -55,7 +56,7 @@ bool Red(QColor c) {
   return c.red() > 160 && c.green() < 90 && c.blue() < 90;
 }
 
-TEST_P(WatchScreens, TheWidestClaimWordBesideTheRightSeatStaysInsideTheWindow) {
+TEST_P(WatchScreens, TheWidestClaimWordBesideTheRightSeatStaysOnTheFelt) {
   const Screen& s = GetParam();
   MainFormT& f = LayOutScreen(s);
   SeatTheTable();
@@ -91,9 +92,12 @@ TEST_P(WatchScreens, TheWidestClaimWordBesideTheRightSeatStaysInsideTheWindow) {
   ASSERT_FALSE(shot.isNull()) << "no wait with the bubble up";
   EXPECT_TRUE(wordShown);
   EXPECT_EQ(word.width(), 84);
-  const QRect window(0, 0, s.width, s.height);
-  EXPECT_TRUE(window.contains(word)) << word.right();
-  EXPECT_TRUE(window.contains(bubble)) << bubble.right();
+  // Both inside the rail around the felt.
+  const double rail = svc::FeltRailPx(s.width);
+  for (const QRect& r : {word, bubble}) {
+    EXPECT_GE(r.left(), rail);
+    EXPECT_LE(r.left() + r.width(), s.width - rail);
+  }
   // The last character is on the screen: red in the word's right quarter.
   bool red = false;
   for (int x = word.right() - word.width() / 4; x <= word.right() && !red; ++x) {

@@ -12,6 +12,7 @@
 #include "platform/failure.h"
 #include "results/result_forms.h"
 #include "services/codes.h"
+#include "services/picture_catalog.h"
 #include "services/sound.h"
 #include "state/link_state.h"
 #include "state/main_form.h"
@@ -149,7 +150,8 @@ TEST_F(WatchedClaims, OnceTheTableIsBuiltTheBubbleStaysTwoSecondsEvenWithoutSoun
   ASSERT_EQ(seen.size(), 1u);
   EXPECT_TRUE(seen[0].bubble);
   EXPECT_TRUE(seen[0].words);
-  EXPECT_EQ(seen[0].at, (Point{936, 280}));
+  // Moved from 936 to stand inside the felt's rail.
+  EXPECT_EQ(seen[0].at, (Point{1024 - svc::FeltRailPx(1024) - kBubbleWidth, 280}));
   EXPECT_FALSE(BubbleShown()) << "hidden again";
   EXPECT_EQ(PictureOf(MainForm().Words), "GIF/184");
 }
@@ -210,10 +212,9 @@ TEST_F(WatchedClaims, EachClaimHasItsWordAndVoice) {
   }
 }
 
-// The right seat's bubble stands by the canvas's right edge: a word that would pass the
-// edge takes the bubble left with it by what passes, at both scales; a word that fits moves
-// nothing.
-TEST_F(WatchedClaims, TheRightSeatsWordStaysInsideTheCanvas) {
+// The right seat's bubble stands by the window's right edge: the bubble and its word move
+// left together until the wider of them ends at the felt's rail, at both scales.
+TEST_F(WatchedClaims, TheRightSeatsWordStaysOnTheFelt) {
   struct Case {
     float scale;
     int canvas;  // pixels
@@ -221,12 +222,12 @@ TEST_F(WatchedClaims, TheRightSeatsWordStaysInsideTheCanvas) {
     double bubbleLeft, wordLeft;
   };
   const Case cases[] = {
-      {1.0f, 1024, OP_PENG, 0x23, 936, 950.62},            // 碰, 56 wide
-      {1.0f, 1024, OP_BUGANG, 0x23, 931.38, 946},          // 开杠, 78 wide
-      {1.0f, 1024, OP_BUGANG, 0x15, 925.38, 940},          // 红中杠, 84 wide
-      {0.78125f, 800, OP_PENG, 0x23, 731.25, 742.671875},  // 碰
-      {0.78125f, 800, OP_GANG, 0x23, 730.578125, 742},     // 杠, 58 wide
-      {0.78125f, 800, OP_BUGANG, 0x15, 704.578125, 716},   // 红中杠
+      {1.0f, 1024, OP_PENG, 0x23, 925.2, 939.82},         // 碰, 56 wide: the bubble ends there
+      {1.0f, 1024, OP_BUGANG, 0x23, 918.58, 933.2},       // 明杠, 78 wide
+      {1.0f, 1024, OP_BUGANG, 0x15, 912.58, 927.2},       // 红中杠, 84 wide
+      {0.78125f, 800, OP_PENG, 0x23, 722.578125, 734},    // 碰
+      {0.78125f, 800, OP_GANG, 0x23, 720.578125, 732},    // 杠, 58 wide
+      {0.78125f, 800, OP_BUGANG, 0x15, 694.578125, 706},  // 红中杠
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message()
@@ -248,7 +249,7 @@ TEST_F(WatchedClaims, TheRightSeatsWordStaysInsideTheCanvas) {
     P().onSleep = nullptr;
     EXPECT_NEAR(bubbleLeft, c.bubbleLeft, 1e-9);
     EXPECT_NEAR(wordLeft, c.wordLeft, 1e-9);
-    EXPECT_LE(wordLeft + f.Words.Width(), c.canvas);
+    EXPECT_LE(wordLeft + f.Words.Width(), c.canvas - svc::FeltRailPx(c.canvas) + 1e-9);
   }
 }
 

@@ -263,8 +263,11 @@ void Bamboo(QPainter& p, int n) {
 void Characters(QPainter& p, int n) {
   static const std::array<const char*, 9> kNumeral = {"一", "二", "三", "四", "五",
                                                       "六", "七", "八", "九"};
-  // A clear gap between numeral and 万 keeps them apart when the tile is small.
-  Glyph(p, QString::fromUtf8(kNumeral[n - 1]), QRectF(8, 1, 28, 16.5), kNavy, 1.5);
+  // A clear gap between numeral and 万 keeps them apart when the tile is small. The numeral
+  // stands clear of the top fifth of a standing tile, which the chow option above covers
+  // when several are offered: at the face's top edge its first stroke was hidden there, and
+  // 二 and 三 read as 一 and 二.
+  Glyph(p, QString::fromUtf8(kNumeral[n - 1]), QRectF(8, 5, 28, 16.5), kNavy, 1.5);
   Glyph(p, QStringLiteral("万"), QRectF(5, 27.5, 34, 23.5), kRed, 1.6);
 }
 

@@ -47,7 +47,7 @@ QImage Felt(int w, int h) {
   QPainter p(&img);
   Prepare(p);
   // A darker rail around the felt with a thin light edge on its inside.
-  double rail = std::max(8.0, w / 80.0);
+  const double rail = svc::FeltRailPx(w);
   QPainterPath border;
   border.addRect(QRectF(0, 0, w, h));
   QPainterPath inner;
