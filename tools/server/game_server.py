@@ -16,6 +16,17 @@ A link that drops holds the game where it stands: nothing is played and nothing 
 out until the client reconnects on the same listener, and the referee brings it back to
 the table. With cut moments (--cut) the server drops the link itself, to show that a game
 plays on through it.
+
+With a clicker (--clicks) the client's seat is played by clicks on its window, sent
+through its control socket (clicker.py says which). A click goes once the model has the
+client showing what it clicks, and again every few seconds while the client has sent no
+answer: a click that comes too early meets no offer and does nothing, so the clicks hold
+however far behind the model the client is. The one click that cannot be taken back is
+one on the table of before a reconnect, answering the offer made again before the
+snapshot (its answer carries the old token and is dropped as stale): after a reconnect
+in a hand the first click waits a wider margin, and a stale answer to a click fails the
+game. So does any answer that is not the one the clicks make (the countdown's move), and
+a ready that comes only when the client's ready countdown would send it.
 """
 
 import queue
@@ -23,6 +34,7 @@ import socket
 import threading
 import time
 
+from clicker import Clicker
 from frame_codec import (CMD_ACTION, CMD_CHAT, CMD_DISCARD, CMD_KEEPALIVE, CMD_KOU, CMD_LOGIN,
                          CMD_PROPS, CMD_READY, CMD_RECONNECT, INS_CHAT, INS_DISCARD,
                          INS_RECONNECT_RESULT, OP_PASS, TOKEN_OFF, describe_frame,
@@ -38,6 +50,13 @@ SHOT_DELAY = 1.0            # after the client has read the frames a shot is to 
 LEAVE = "leave"
 RECONNECT_WAIT = 75.0       # the client tries again every 3 s and gives up after about 64 s
 CUT_WAIT = 5.0              # for the client to close its end of a link the server cut
+CLICK_MARGIN = 0.5          # after the model has the client showing what is clicked
+RESTORED_CLICK_MARGIN = 2.0     # the same after a reconnect in a hand: see above
+CLICK_AGAIN = 2.0           # a click that met nothing yet is sent again after this
+CLICK_STEP = 0.3            # between the clicks of one answer (a chow's button and option)
+# A ready later than this after the first click on the next-hand button is the ready
+# countdown's (15 s from the sheet, which the first click comes after).
+READY_BY_CLICK = 8.0
 
 # The moments a cut may come at: the client's claim of a discard, by its operation, has
 # come in and is not announced yet; a claim offer or the turn has been offered to it; its
@@ -119,7 +138,7 @@ class Link:
 class GameServer:
     def __init__(self, listener, log, rules, seed=0, hands=None, pace=0.8, countdown=15,
                  control=None, accept_wait=120.0, answer_margin=ANSWER_MARGIN, model_scale=1.0,
-                 cuts=(), reconnect_wait=RECONNECT_WAIT):
+                 cuts=(), reconnect_wait=RECONNECT_WAIT, clicks=None):
         self.listener = listener
         self.log = log
         self.rules = rules
@@ -146,6 +165,13 @@ class GameServer:
         self.missed = []            # frames not sent while the link was down
         self.old_tokens = set()     # the tokens of before each reconnect
         self.cut_due = None         # a cut moment that comes with the next item
+        # The clicker for a window laid out for that screen size, or None: the client
+        # answers by itself (hosted, or its countdown).
+        self.clicker = Clicker(clicks) if clicks else None
+        self.plan = None            # the clicks of the running wait
+        self.missed_clicks = 0      # answers that were not the ones clicked
+        self.reconnects = 0
+        self.back_token = None      # after a reconnect in a hand, until the client uses it
 
     # ------------------------------------------------------------ the run
 
@@ -200,7 +226,8 @@ class GameServer:
         unfinished = ref.in_hand or (self.hands is not None and ref.hands_done < self.hands)
         if unfinished:
             self.log.write(f"hand {ref.hand_no} did not finish")
-        return self.game_over(1 if self.refused or unfinished else 0)
+        failed = self.refused or self.missed_clicks or unfinished
+        return self.game_over(1 if failed else 0)
 
     def game_over(self, status):
         hands = self.referee.hands_done if self.referee else 0
@@ -209,6 +236,8 @@ class GameServer:
             self.log.write(f"frames: {sent + self.link.sent} to the client, "
                            f"{received + self.link.received} from it")
         line = f"game over: hands {hands}, refused {self.refused}"
+        if self.clicker:
+            line += f", clicks missed {self.missed_clicks}"
         self.log.write(line)
         print(line, flush=True)
         return status
@@ -244,10 +273,11 @@ class GameServer:
             self.link.send(frame)
             self.client_at = max(time.monotonic(), self.client_at) + seconds * self.model_scale
 
-    def shot(self, name):
+    def shot(self, name, wait=True):
         if not self.control:
             return
-        self.idle(max(0.0, self.client_at - time.monotonic()) + SHOT_DELAY)
+        if wait:
+            self.idle(max(0.0, self.client_at - time.monotonic()) + SHOT_DELAY)
         try:
             send_control(self.control, f"shot {name}", 5.0, self.log)
         except Failure as e:
@@ -268,6 +298,7 @@ class GameServer:
             frame = self.link.next(deadline - time.monotonic())
             if frame is TIMED_OUT or frame is None:
                 return
+            self.seen(frame)
             if not self.stale(frame) and not self.housekeeping(frame):
                 self.refuse(frame, "out of turn")
 
@@ -277,9 +308,25 @@ class GameServer:
 
     def wait_for(self, wait):
         deadline = self.answer_deadline(wait)
+        self.plan_clicks(wait)
+        try:
+            return self.wait_for_answer(wait, deadline)
+        finally:
+            self.plan = None
+
+    def wait_for_answer(self, wait, deadline):
         while not self.left:
-            frame = self.link.next(deadline - time.monotonic())
+            plan = self.plan
+            until = deadline if plan is None or plan.at is None else min(deadline, plan.at)
+            frame = self.link.next(until - time.monotonic())
             if frame is TIMED_OUT:
+                if time.monotonic() < deadline:
+                    if plan is not None and plan.at is not None \
+                            and time.monotonic() >= plan.at:
+                        self.click()
+                    continue
+                if plan is not None:
+                    self.missed_click(f"no answer to the clicks to {plan.what}")
                 return TIMED_OUT
             if frame is None:
                 # The wait holds, with no time-out, until the client is back; its answer
@@ -288,12 +335,19 @@ class GameServer:
                 if ends is not None:
                     return ends
                 deadline = self.answer_deadline(wait)
+                self.plan_clicks(wait, restored=True)
                 continue
+            self.seen(frame)
             if self.stale(frame):
+                if plan is not None and plan.first is not None:
+                    self.missed_click(f"the click to {plan.what} came before the client "
+                                      "had the restored table: it answered the old one")
                 continue
             if not (wait.kind == "ready" and instruction_of(frame) == CMD_READY) \
                     and self.housekeeping(frame):
                 continue
+            if plan is not None:
+                plan.at = None      # the client answers: no more clicks
             try:
                 answer = self.referee.judge(wait, frame)
             except Refused as e:
@@ -301,6 +355,8 @@ class GameServer:
                 continue
             if answer is None:
                 continue
+            if plan is not None:
+                self.check_clicks(plan, answer)
             if wait.kind == "claim" and answer.op != OP_PASS and not self.link.down \
                     and self.take_cut(OP_NAMES[answer.op]):
                 # The claim is in; the client comes back to the table it was made at, and
@@ -311,6 +367,64 @@ class GameServer:
                 self.cut_due = "discard"
             return answer
         return TIMED_OUT
+
+    # ------------------------------------------------------------ the clicker
+
+    def plan_clicks(self, wait, restored=False):
+        """The clicker's plan for the wait, its first click timed once the model has the
+        client showing the offer."""
+        if self.clicker is None or self.link.down:
+            self.plan = None
+            return
+        self.plan = self.clicker.plan(wait, self.referee, restored)
+        if self.plan is None and wait.kind == "turn":
+            self.log.write("clicker: no tile to click that the countdown would not play")
+        if self.plan is not None and self.plan.clicks:
+            margin = RESTORED_CLICK_MARGIN if self.back_token else CLICK_MARGIN
+            self.plan.at = max(time.monotonic(), self.client_at) + margin
+
+    def click(self):
+        plan = self.plan
+        now = time.monotonic()
+        plan.at = now + CLICK_AGAIN
+        if self.link.down:
+            return
+        if plan.first is None:
+            plan.first = now
+            if self.back_token:
+                # The rebuilt table as the first click after the reconnect finds it.
+                self.shot(f"game_restored_{self.reconnects}", wait=False)
+        self.log.write(f"clicker: {plan.what}")
+        for k, (x, y) in enumerate(plan.clicks):
+            if k:
+                time.sleep(CLICK_STEP)      # what the client sends meanwhile stays queued
+            try:
+                send_control(self.control, f"click {x} {y}", 5.0, self.log)
+            except Failure as e:
+                self.missed_click(f"no click to {plan.what}: {e}")
+                plan.at = None
+                return
+
+    def check_clicks(self, plan, answer):
+        wrong = self.clicker.check(plan, answer)
+        late = plan.op == "ready" and (plan.first is None
+                                       or time.monotonic() - plan.first > READY_BY_CLICK)
+        if late and not wrong:
+            wrong = f"the clicks to {plan.what} sent no ready: the countdown's came"
+        if wrong:
+            self.missed_click(wrong)
+
+    def missed_click(self, why):
+        self.missed_clicks += 1
+        self.log.write(f"missed click: {why}")
+
+    def seen(self, frame):
+        """Notes the client's first frame under the token of its reconnect in a hand: it
+        answers on the restored table."""
+        if self.back_token is None or bytes(frame[TOKEN_OFF:TOKEN_OFF + 2]) != self.back_token:
+            return
+        self.back_token = None
+        self.log.write(f"the client answers on the restored table (reconnect {self.reconnects})")
 
     def housekeeping(self, frame):
         """Frames the client may send at any time: True when the frame was one."""
@@ -397,6 +511,8 @@ class GameServer:
         self.old_tokens.add(bytes(ref.token))
         seen = not any(instruction_of(f) == INS_DISCARD for f, _ in missed)
         ends = ref.reconnect(wait, seen)
+        self.reconnects += 1
+        self.back_token = bytes(ref.token) if ref.in_hand else None
         self.flush()
         if missed and ref.in_hand:
             # The snapshot holds what they changed at the table.

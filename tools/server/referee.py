@@ -75,7 +75,8 @@ class Await:
     kind: str               # "turn", "discard", "claim", "kou", "ready"
     seconds: float          # how long the client may take once it has read the frame
     mask: int = 0           # turn and claim: the operations offered, pass included
-    tile: int = 0           # claim: the discard; kou: the round
+    tile: int = 0           # claim: the discard; turn: the tile drawn, 0 after a claim;
+                            # kou: the round
     dealt: tuple = ()       # kou: the four tiles of the round
     margin: bool = True     # the driver's margin on top of the seconds
     repass: bool = False    # discard: asked again after a reconnect, so a pass comes first
@@ -534,7 +535,8 @@ class Referee:
         mask = OP_PASS | (OP_HU if may_win else 0)
         for op, _ in kongs:
             mask |= op
-        answer = yield from self.offer(Await("turn", 2 * self.offer_seconds, mask))
+        drawn = self.drawn_tile if how != "claimed" else 0
+        answer = yield from self.offer(Await("turn", 2 * self.offer_seconds, mask, drawn))
         if answer is not TIMED_OUT and answer.op == OP_HU:
             return self.self_drawn(bit, how)
         if answer is not TIMED_OUT and answer.op in (OP_ANGANG, OP_BUGANG):

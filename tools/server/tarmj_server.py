@@ -114,7 +114,7 @@ def run_game(args):
         log.close()
         return 2
     server = GameServer(listener, log, rules, seed, args.hands, args.pace / 1000.0,
-                        args.countdown, args.control, cuts=args.cut or ())
+                        args.countdown, args.control, cuts=args.cut or (), clicks=args.clicks)
     try:
         status = server.run()
     except KeyboardInterrupt:
@@ -138,7 +138,19 @@ def _at_least(low):
     return number
 
 
-GAME_OPTIONS = ("seed", "hands", "rules", "pace", "countdown", "cut")
+def _screen(text):
+    """WxH, at most 1024 x 768: a larger screen frames the window, which the clicker does
+    not know."""
+    parts = text.split("x")
+    if len(parts) != 2 or not all(p.isdigit() and int(p) > 0 for p in parts):
+        raise argparse.ArgumentTypeError(f"not a screen size WxH: {text!r}")
+    size = int(parts[0]), int(parts[1])
+    if size[0] > 1024 or size[1] > 768:
+        raise argparse.ArgumentTypeError(f"{text} is larger than 1024x768")
+    return size
+
+
+GAME_OPTIONS = ("seed", "hands", "rules", "pace", "countdown", "cut", "clicks")
 
 
 def arguments(argv):
@@ -159,6 +171,10 @@ def arguments(argv):
     ap.add_argument("--cut", action="append", choices=CUT_MOMENTS, metavar="MOMENT",
                     help="game: drop the client's link the first time the game comes to "
                          f"this moment (one of {', '.join(CUT_MOMENTS)}; repeatable)")
+    ap.add_argument("--clicks", type=_screen, metavar="WxH",
+                    help="game: play the client's seat by clicks on its window, laid out "
+                         "for a screen of that size (1024x768 full, smaller reduced), "
+                         "through --control")
     ap.add_argument("--port", type=int, default=0, help="loopback port; 0 picks a free one")
     ap.add_argument("--port-file", help="write the port number to this file once listening")
     ap.add_argument("--log", help="frame log file (default: standard error)")
@@ -180,6 +196,8 @@ def arguments(argv):
             ap.error(f"{', '.join(given)} go with --game, not --scenario")
     elif args.linger:
         ap.error("--linger goes with --scenario, not --game")
+    elif args.clicks and not args.control:
+        ap.error("--clicks needs --control")
     if args.countdown is not None and args.countdown > 255:
         ap.error("--countdown: at most 255 seconds")
     args.pace = 800 if args.pace is None else args.pace

@@ -1,9 +1,11 @@
 #!/usr/bin/env python3
 """Tests of the game mode over a real loopback link: a small client that plays like the
-client's time-out play and reconnects like the client, and the command line."""
+client's time-out play and reconnects like the client, one that answers the clicker's
+clicks, and the command line."""
 
 import contextlib
 import io
+import os
 import socket
 import subprocess
 import sys
@@ -12,10 +14,12 @@ import threading
 import time
 import unittest
 from pathlib import Path
+from unittest import mock
 from types import SimpleNamespace
 
 HERE = Path(__file__).resolve().parent
 sys.path.insert(0, str(HERE))
+import game_server  # noqa: E402
 from frame_codec import (CLAIM_MARK, CMD_ACTION, CMD_CHAT, CMD_DISCARD, CMD_LOGIN,  # noqa: E402
                          CMD_READY, CMD_RECONNECT, FRAME_LEN, INS_ACTION_OFFER, INS_BUPAI,
                          INS_CHAT, INS_DEAL, INS_DISCARD, INS_DRAW, INS_HAND_RESTORE,
@@ -169,24 +173,79 @@ class TimeOutClient(threading.Thread):
         return None
 
 
+class ClickedClient(TimeOutClient):
+    """Answers nothing by itself: each click on its control socket answers the server's
+    open wait as the clicker means it (a client the clicks reach, whatever they hit)."""
+
+    def __init__(self, port, server, control):
+        super().__init__(port)
+        self.server, self.control = server, control
+        self.answered = None
+        threading.Thread(target=self.read_clicks, daemon=True).start()
+
+    def answer(self, mask):
+        return None
+
+    def take(self, frame):
+        if instruction_of(frame) == INS_SEAT_RESULT:
+            return None         # no ready but the clicked one
+        return super().take(frame)
+
+    def read_clicks(self):
+        while True:
+            if self.control.recv(256).startswith(b"click"):
+                self.clicked(self.server.plan)
+
+    def clicked(self, plan):
+        if plan is None or plan is self.answered:
+            return
+        self.answered = plan
+        if plan.op == "discard":
+            self.send(CMD_ACTION, (OP_PASS, 0, 0, 0))
+            self.send(CMD_DISCARD, (0, 0, 0, 0x4000 | min(plan.tiles)))
+        elif plan.op == "ready":
+            self.send(CMD_READY, (0, 0, 0, 1))
+        elif plan.op == OP_PASS:
+            self.send(CMD_ACTION, (OP_PASS, 0, 0, 0))
+        else:
+            tile = CLAIM_MARK | self.discarded
+            partners = [CLAIM_MARK | p for p in plan.partners] or [tile, tile]
+            self.send(CMD_ACTION, (plan.op, *partners, tile), {17: b"\x02"})
+
+
 def serve(hands, mistake=None, rules=Rules(dead_wall=60), cuts=(), claims=False, away=0.0,
-          reconnect_wait=10):
+          reconnect_wait=10, clicks=None):
     """Plays a game at full speed against the test client: (exit status, log, output,
-    client)."""
+    client). With clicks the server clicks through a control socket, to a ClickedClient
+    (clicks="answered") or to a TimeOutClient that answers by itself ("ignored")."""
     listener = socket.socket()
     listener.bind(("127.0.0.1", 0))
     listener.listen(1)
     log_text = io.StringIO()
     out = io.StringIO()
+    work = tempfile.TemporaryDirectory()
+    path = os.path.join(work.name, "control")
+    control = socket.socket(socket.AF_UNIX, socket.SOCK_DGRAM)
+    control.bind(path)
+    # Without clicks no control socket: the shots would wait for the client.
     server = GameServer(listener, Log(log_text), rules, seed=2, hands=hands, pace=0,
-                        countdown=2, answer_margin=0.3, model_scale=0, accept_wait=10,
-                        cuts=cuts, reconnect_wait=reconnect_wait)
-    client = TimeOutClient(listener.getsockname()[1], mistake, claims, away)
+                        countdown=2, control=path if clicks else None, answer_margin=0.3,
+                        model_scale=0, accept_wait=10, cuts=cuts,
+                        reconnect_wait=reconnect_wait, clicks=(1024, 768) if clicks else None)
+    port = listener.getsockname()[1]
+    if clicks == "answered":
+        client = ClickedClient(port, server, control)
+    else:
+        client = TimeOutClient(port, mistake, claims, away)
     client.start()
-    with contextlib.redirect_stdout(out):
+    with contextlib.redirect_stdout(out), \
+            mock.patch.multiple(game_server, CLICK_MARGIN=0.02, RESTORED_CLICK_MARGIN=0.05,
+                                CLICK_STEP=0.01, SHOT_DELAY=0):
         status = server.run()
     listener.close()
     client.join(5)
+    control.close()
+    work.cleanup()
     return status, log_text.getvalue(), out.getvalue(), client
 
 
@@ -288,6 +347,27 @@ class Reconnects(unittest.TestCase):
         self.assertEqual((back[6][6], value_of(back[6], 0)), (client.seat, OP_PENG))
 
 
+class Clicks(unittest.TestCase):
+    def test_a_client_the_clicks_reach_plays_the_game_through_its_reconnects(self):
+        status, log, out, _ = serve(2, cuts=("turn", "chow", "pong"), clicks="answered")
+        self.assertEqual((status, out.strip()),
+                         (0, "game over: hands 2, refused 0, clicks missed 0"), log[-4000:])
+        for moment in ("turn", "chow", "pong"):
+            self.assertIn(f"the client's link at the {moment} moment", log)
+        for n in (1, 2, 3):
+            self.assertIn(f"the client answers on the restored table (reconnect {n})", log)
+        self.assertIn("clicker: chow", log)
+        self.assertIn("clicker: go on to the next hand", log)
+
+    def test_answers_the_clicks_did_not_make_fail_the_game(self):
+        """The time-out client answers every offer at once, by itself: the pass and its
+        newest tile, which the clicker never clicks."""
+        status, log, out, _ = serve(1, clicks="ignored")
+        self.assertEqual(status, 1)
+        self.assertRegex(log, r"missed click: the click to discard .* played ")
+        self.assertRegex(out, r"game over: hands 1, refused 0, clicks missed [1-9]")
+
+
 class CommandLine(unittest.TestCase):
     def run_server(self, *args):
         return subprocess.run([sys.executable, str(SERVER), *args], capture_output=True,
@@ -306,6 +386,8 @@ class CommandLine(unittest.TestCase):
             (["--game", "--linger", "5"], "--linger goes with --scenario"),
             (["--game", "--cut", "sometime"], "invalid choice: 'sometime'"),
             (["--scenario", "x.scn", "--cut", "turn"], "--cut go with --game"),
+            (["--game", "--clicks", "1024x768"], "--clicks needs --control"),
+            (["--game", "--clicks", "1280x1024", "--control", "c"], "larger than 1024x768"),
         ]
         for args, words in cases:
             with self.subTest(args=args):
