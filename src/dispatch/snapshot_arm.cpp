@@ -17,6 +17,7 @@
 #include "state/main_form.h"
 #include "state/table_state.h"
 #include "table/tile_sort.h"
+#include "ui/toolbar.h"
 #include "watch/watch_rivers.h"
 
 namespace {
@@ -331,14 +332,22 @@ bool PastTheDeal() {
 // set-aside choice and discarded nothing, and the own row stood as backs. The player's
 // rebuilt hand now runs, past its deal when the table shows it, and the own row shows its
 // faces and takes clicks as after a draw. A watcher's table is only a seating, and stays so.
+// Mended too: the header disables the send, chat-log and next-hand buttons, as a watcher's
+// seating has them, and nothing gave them back to a player, who could then neither send a
+// line by the button nor open the log, and went on to the next hand only by the countdown.
 void ResumeRestoredHand() {
   if (g_bWatch != 0) return;
   g_bPlaying = TRUE16;
   if (PastTheDeal()) g_handPhase = 1;
+  MainFormT& f = MainForm();
   const HandInfo& own = custom(0);
   SortHand(0, own.sum);
   for (Integer k = own.handStart; k < own.handStart + own.sum; ++k)
-    MainForm().MJ_Image(own.mj(k).image).SetEnabled(true);
+    f.MJ_Image(own.mj(k).image).SetEnabled(true);
+  for (int i = 0; i <= kNextHandButton; ++i) {
+    f.AnNiu(i).SetEnabled(true);
+    LoadGifResource(GifId(g_anNiuGif(ToolbarEntry(i))), "GIF", f.AnNiu(i));
+  }
 }
 
 // The watcher's wall: the slots from s on to the tail in plain order, the tail's neighbour

@@ -22,6 +22,7 @@
 #include "ui/answer_steps.h"
 #include "ui/hover_input.h"
 #include "ui/table_input.h"
+#include "ui/toolbar.h"
 #include "ui/vos_set.h"
 
 namespace {
@@ -174,10 +175,7 @@ void ResetToolbarHover() {
   for (int i = 0; i <= 8; ++i) {
     if (!g_anNiuHover(i)) continue;
     g_anNiuHover(i) = false;
-    int entry = i <= 1 ? 2 * i : 2 * i + 2;
-    if (i == kNextHandButton)
-      entry = g_juNum < 1 && g_bAnNiuFlag != 0 ? kNextHandNormal : kNextHandArmedGif;
-    SkipOnFailure([&] { LoadGifResource(GifId(g_anNiuGif(entry)), "GIF", f.AnNiu(i)); });
+    SkipOnFailure([&] { LoadGifResource(GifId(g_anNiuGif(ToolbarEntry(i))), "GIF", f.AnNiu(i)); });
   }
 }
 

@@ -46,12 +46,9 @@ constexpr Integer kBossKey = 112;  // F1
 constexpr int kFrameHover = 2;
 constexpr int kFramePressed = 3;
 
-// The button's picture entry in g_anNiuGif under the pointer: its own pair's second, the
-// next-hand button's start or continue pair.
+// The button's picture entry in g_anNiuGif under the pointer: its own pair's second.
 int HoverEntry(int i) {
-  if (i == kNextHandButton)
-    return (g_juNum < 1 && g_bAnNiuFlag != 0 ? kNextHandNormal : kNextHandArmedGif) + 1;
-  return i < 2 ? 2 * i + 1 : 2 * i + 3;
+  return ToolbarEntry(i) + 1;
 }
 
 void TellBank() {
@@ -197,6 +194,12 @@ void FrameHover(plat::ControlArray<plat::Image>& button) {
 }
 
 }  // namespace
+
+int ToolbarEntry(int i) {
+  if (i == kNextHandButton)
+    return g_juNum < 1 && g_bAnNiuFlag != 0 ? kNextHandNormal : kNextHandArmedGif;
+  return i < 2 ? 2 * i : 2 * i + 2;
+}
 
 void AnNiu_Click(Integer Index) {
   switch (Index) {

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "chat/chat_windows.h"
 #include "net/hall_link.h"
 #include "net/rings.h"
 #include "platform/platform.h"
@@ -234,6 +235,22 @@ TEST_F(RestoredHand, WithinTheDealAClickStillChoosesATileToSetAside) {
   ClickOn(tile);
   EXPECT_LT(tile.Top(), top) << "raised for the choice";
   EXPECT_TRUE(QueuedRecords().empty());
+}
+
+// The header disables the send, chat-log and next-hand buttons; a player gets them back.
+TEST_F(RestoredHand, TheToolbarsChatAndNextHandButtonsAnswerClicks) {
+  Rebuild(kThirteen);
+  MainFormT& f = MainForm();
+  for (int i = 0; i <= 2; ++i)
+    EXPECT_TRUE(f.AnNiu(i).Enabled()) << i;
+  ClickOn(f.AnNiu(1));
+  EXPECT_TRUE(plat::TheForm<Talk>().Visible()) << "the chat log";
+  // The hand's end frees the next-hand button; a click on it is the ready.
+  g_anNiuDown(kNextHandButton) = false;
+  ClickOn(f.AnNiu(kNextHandButton));
+  const std::vector<SentRecord> sent = QueuedRecords();
+  ASSERT_EQ(sent.size(), 1u);
+  EXPECT_EQ(sent[0].cmd, CMD_READY);
 }
 
 // A kong of a discard with three set-aside copies earlier in the run left its count behind;
