@@ -150,6 +150,9 @@ void RecvTask() {
       DispatchInstruction(Rinfo);
     }
   }
+  // The socket does not raise its arrival again for bytes it already holds: what the ring
+  // could not take is fetched here, as the frames taken make room.
+  TakeFromSocket();
   // g_bDataArrived stays set: the task polls until a table reset clears it.
   g_recvTicks = RecvBytesWaiting() >= kFrameSize ? 1 : 0;
 }
@@ -194,7 +197,7 @@ int TicksUntilWork() {
   auto upTo = [&](int ticks) { next = std::min(next, ticks); };
   if (g_bDataArrived) {
     const int firstVisit = TicksToVisit(g_recvTicks, kRecvPeriod);
-    if (RecvBytesWaiting() >= kFrameSize) {
+    if (RecvBytesWaiting() >= kFrameSize || MainForm().Winsock1.BytesReceived() > 0) {
       upTo(firstVisit);
     } else if (g_bPlaying != 0) {
       // An empty visit counts the silence; the one that reaches the limit acts.

@@ -143,9 +143,11 @@ void SendReconnect(WireFrame& frame) {
     frame(kReconnectIdOffset + i) = static_cast<Byte>(id >> (8 * i));
   g_bGameData = -1;
 
+  // Bytes the old link's socket still holds go with it, so none is read as the new link's.
   f.Winsock1.Close();
   if (g_proxyKind == kProxyDirect) {
     // The lost connection may have left the start of a frame; the new one starts afresh.
+    // The old link's whole frames already in the ring stay and are still dispatched.
     DropPartialFrame();
     f.Winsock1.Connect();
     g_bLoginPending = true;

@@ -5,17 +5,13 @@
 
 #include "net/hall_link.h"
 #include "net/socks5.h"
+#include "platform/failure.h"
 #include "state/main_form.h"
 
 namespace {
 
 Long Waiting(Long read, Long write) {
   return (write + kRingSize - read) % kRingSize;
-}
-
-// A failure of the link, not an end of the game: the program ends as failed.
-void Overflow(const char* where) {
-  RestoreHallAndFail(where);
 }
 
 }  // namespace
@@ -40,19 +36,21 @@ Long SendBytesWaiting() {
   return Waiting(g_sendRead, g_sendWrite);
 }
 
+Long RecvRoom() {
+  return kRingSize - 1 - RecvBytesWaiting();
+}
+
 void AppendToRecvRing(const Byte* data, std::size_t size) {
+  if (size > static_cast<std::size_t>(RecvRoom()))
+    throw plat::RuntimeFailure("receive ring: more bytes than room");
   const bool frameWaiting = RecvBytesWaiting() >= kFrameSize;
-  // In runs, each up to the ring's end or to the byte that meets the read position (where
-  // it overflows, as a byte at a time would): a byte at a time was a tenth of a fuzzing run.
+  // In at most two runs, up to the ring's end and on from its start: a byte at a time was a
+  // tenth of a fuzzing run.
   for (std::size_t i = 0; i < size;) {
-    const Long toEnd = kRingSize - g_recvWrite;
-    const Long toRead = ((g_recvRead - g_recvWrite - 1) % kRingSize + kRingSize) % kRingSize + 1;
-    const std::size_t run =
-        std::min({size - i, static_cast<std::size_t>(toEnd), static_cast<std::size_t>(toRead)});
+    const std::size_t run = std::min(size - i, static_cast<std::size_t>(kRingSize - g_recvWrite));
     std::copy_n(data + i, run, &g_recvBuf(g_recvWrite));
     i += run;
     g_recvWrite = static_cast<Long>((g_recvWrite + static_cast<Long>(run)) % kRingSize);
-    if (g_recvWrite == g_recvRead) Overflow("receive ring overflow");
   }
   g_bDataArrived = true;
   // A first arrival starts the receive task's period afresh, so the rest of a frame split
@@ -73,23 +71,36 @@ bool AppendToSendRing(const WireFrame& frame) {
   return true;
 }
 
+// Mended: a burst of frames, none of them wrong, filled the ring and ended the program; the
+// ring now takes only what fits. The rest waits in the socket, whose bounded buffer leaves
+// TCP to hold the server back.
+void TakeFromSocket() {
+  if (g_bGameData == 0) return;
+  plat::TcpClient& sock = MainForm().Winsock1;
+  if (sock.BytesReceived() == 0 || RecvRoom() == 0) return;
+  const plat::Bytes bytes = sock.GetData(static_cast<std::size_t>(RecvRoom()));
+  AppendToRecvRing(bytes.data(), bytes.size());
+}
+
 void Winsock1_DataArrival(long /*bytesTotal*/) {
-  MainFormT& form = MainForm();
-  const plat::Bytes bytes = form.Winsock1.GetData();
   // The mode is taken once per arrival: bytes that follow the proxy's last reply in the
   // same arrival are the handshake's to pass on.
   if (g_bGameData != 0) {
-    AppendToRecvRing(bytes.data(), bytes.size());
+    TakeFromSocket();
     return;
   }
-  for (Byte b : bytes) {
+  MainFormT& form = MainForm();
+  // The proxy's replies are short: a buffer full of them is a broken link, and it ends.
+  for (Byte b : form.Winsock1.GetData()) {
     g_proxyRecv(g_proxyRecvPos) = b;
     g_proxyRecvPos = (g_proxyRecvPos + 1) % kProxyBufSize;
-    if (g_proxyRecvPos == g_proxyRecvRead) Overflow("handshake buffer overflow");
+    if (g_proxyRecvPos == g_proxyRecvRead) RestoreHallAndFail("handshake buffer overflow");
   }
   HandleProxyReply(g_proxyStep, g_proxyRecv, form.Winsock1);
 }
 
+// The socket reports the close only once its last byte is taken: closing it drops nothing
+// the server sent.
 void Winsock1_Close() {
   MainForm().Winsock1.Close();
 }

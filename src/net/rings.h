@@ -18,10 +18,16 @@ void DropPartialFrame();
 // Bytes that wait in each ring; a frame waits when at least kFrameSize do.
 Long RecvBytesWaiting();
 Long SendBytesWaiting();
+// Bytes the receive ring can still take: it never fills, so that a full ring is never
+// taken for an empty one.
+Long RecvRoom();
 
-// Appends bytes to the receive ring and arms the receive task. The byte that would fill
-// the ring restores the hall and ends the program.
+// Appends bytes to the receive ring and arms the receive task. More than RecvRoom() bytes
+// is a fault of the caller, the program's run-time failure.
 void AppendToRecvRing(const Byte* data, std::size_t size);
+// Moves from Winsock1 into the receive ring what the ring has room for; the rest waits in
+// the socket. Nothing while the proxy's handshake reads the socket.
+void TakeFromSocket();
 // Appends a frame to the send ring. Refused (false, nothing written) when the ring holds
 // 127 unsent frames already.
 bool AppendToSendRing(const WireFrame& frame);

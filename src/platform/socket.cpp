@@ -53,8 +53,12 @@ void TcpClient::SendData(const Bytes& data) {
   impl_->Send(data);
 }
 
-Bytes TcpClient::GetData() {
-  return impl_->TakeAll();
+std::size_t TcpClient::BytesReceived() const {
+  return impl_->BytesWaiting();
+}
+
+Bytes TcpClient::GetData(std::size_t most) {
+  return impl_->Take(most);
 }
 
 void TcpClient::Detach() {

@@ -91,7 +91,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       }
     }
   } catch (const plat::ProgramEnded&) {
-    // The ring overflowed: the program ends, as it should.
+    // The handshake buffer overflowed: the program ends, as it should.
   }
   return 0;
 }

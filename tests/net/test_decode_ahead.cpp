@@ -21,6 +21,7 @@
 #include "state/table_state.h"
 #include "support/frame_builder.h"
 #include "support/hand_fixture.h"
+#include "support/hand_frames.h"
 #include "support/startup_fixture.h"
 
 namespace {
@@ -79,32 +80,6 @@ class DecodeAhead : public StartupTest {
       P().Advance(50);
       Count();
     }
-  }
-
-  // The table fills round the own seat.
-  static void SeatPlayers(plat::HeadlessSocket& peer) {
-    const struct {
-      int seat;
-      const char* name;
-    } players[] = {
-        {kOppositeSeat, "ann"}, {kLeftSeat, "bob"}, {kOwnSeat, "tester"}, {kRightSeat, "cy"}};
-    for (const auto& player : players)
-      peer.PeerSend(
-          Frame(INS_PLAYER_NAME).Seat(player.seat).Text(16, player.name).Token(1, 2).ToBytes());
-  }
-
-  // A hand dealt by the right seat; the deal's other seats' tiles are sent as 0.
-  static Frame HandStart() {
-    return Frame(INS_HAND_START)
-        .Seat(kRightSeat)
-        .Value(0, 3)
-        .Value(1, 4)
-        .Value(2, 2)
-        .Value(3, 5)
-        .At(18, 2);
-  }
-  static Frame Deal(int seat, int a = 0, int b = 0, int c = 0, int d = 0) {
-    return Frame(INS_DEAL).Seat(seat).Value(0, a).Value(1, b).Value(2, c).Value(3, d);
   }
 
   std::vector<Tick> ticks_;
@@ -182,45 +157,12 @@ TEST_F(DecodeAhead, AHandsFramesFindTheirPicturesDecoded) {
   const std::set<std::string> before = PicturesShown();
   const std::set<std::string> decoded(P().decodedAhead.begin(), P().decodedAhead.end());
 
-  // The opening of a hand around the own seat: the deal (the other seats' tiles sent as
-  // 0), the thirteenth tiles, a round of draws and discards, and a pong offered.
-  auto draw = [](int seat, int tile = 0) { return Frame(INS_DRAW).Seat(seat).Value(3, tile); };
-  auto discard = [](int seat, int tile) { return Frame(INS_DISCARD).Seat(seat).Value(3, tile); };
-  const Frame hand[] = {
-      HandStart(),
-      Deal(kRightSeat),
-      Deal(kOppositeSeat),
-      Deal(kLeftSeat),
-      Deal(kOwnSeat, 0x81, 0x82, 0x83, 0x45),
-      Deal(kRightSeat),
-      Deal(kOppositeSeat),
-      Deal(kLeftSeat),
-      Deal(kOwnSeat, 0x46, 0x47, 0x24, 0x24),
-      Deal(kRightSeat),
-      Deal(kOppositeSeat),
-      Deal(kLeftSeat),
-      Deal(kOwnSeat, 0x17, 0x17, 0x26, 0x49),
-      Deal(kRightSeat),
-      draw(kRightSeat),
-      draw(kOppositeSeat),
-      draw(kLeftSeat),
-      draw(kOwnSeat, 0x23),
-      draw(kRightSeat),
-      discard(kRightSeat, 0x81),
-      draw(kOppositeSeat),
-      discard(kOppositeSeat, 0x43),
-      draw(kLeftSeat),
-      discard(kLeftSeat, 0x89),
-      draw(kOwnSeat, 0x48),
-      discard(kOwnSeat, 0x48),
-      draw(kRightSeat),
-      discard(kRightSeat, 0x41),
-      draw(kOppositeSeat),
-      discard(kOppositeSeat, 0x85),
-      draw(kLeftSeat),
-      discard(kLeftSeat, 0x24),
-      Frame(INS_ACTION_OFFER).Seat(kOwnSeat).Value(0, 9).At(100, 2),
-  };
+  // The opening of a hand around the own seat, on past the own turn, and a pong offered.
+  std::vector<Frame> hand = OpeningToOwnTurn();
+  hand.insert(hand.end(), {Discard(kOwnSeat, 0x48), Draw(kRightSeat), Discard(kRightSeat, 0x41),
+                           Draw(kOppositeSeat), Discard(kOppositeSeat, 0x85), Draw(kLeftSeat),
+                           Discard(kLeftSeat, 0x24),
+                           Frame(INS_ACTION_OFFER).Seat(kOwnSeat).Value(0, 9).At(100, 2)});
   std::set<std::string> shown;
   for (const Frame& frame : hand) {
     Frame f = frame;

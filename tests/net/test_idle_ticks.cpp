@@ -176,6 +176,19 @@ class IdleTicks : public StartupTest {
     P().Advance(4000);
   }
 
+  // A burst the ring cannot hold, arriving between ticks: the rest waits in the socket and
+  // comes in as frames leave the ring.
+  void BurstBeyondTheRing() {
+    plat::HeadlessSocket& peer = StartLoggedIn();
+    plat::Bytes burst;
+    for (int i = 0; i < 200; ++i) {
+      const plat::Bytes frame = Frame(93).Token(i >> 8 & 255, i & 255).ToBytes();
+      burst.insert(burst.end(), frame.begin(), frame.end());
+    }
+    peer.PeerSend(burst, 23);
+    P().Advance(15000);
+  }
+
   // Silence during a hand: the empty receive runs count up to the limit while asleep.
   void SilenceDuringAHand() {
     StartLoggedIn().PeerSend(Frame(93).ToBytes());
@@ -221,6 +234,7 @@ const Case kCases[] = {
     {"IdleBlinkAndBubble", &IdleTicks::IdleBlinkAndBubble, true},
     {"WatchdogAndReconnect", &IdleTicks::WatchdogAndReconnect, false},
     {"HandEndHold", &IdleTicks::HandEndHold, false},
+    {"BurstBeyondTheRing", &IdleTicks::BurstBeyondTheRing, false},
     {"SilenceDuringAHand", &IdleTicks::SilenceDuringAHand, true},
 };
 INSTANTIATE_TEST_SUITE_P(Scripts, IdleTickScripts, ::testing::ValuesIn(kCases),

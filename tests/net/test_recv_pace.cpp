@@ -1,18 +1,24 @@
 // The receive task's pace under a steady stream of frames: arrivals never postpone a frame
 // that already waits, so the scheduler's one frame a tick holds whatever the arrival rhythm,
-// and a backlog beyond the ring still ends the program as it must.
+// and a backlog beyond the ring waits in the socket, losing nothing, whatever the hand does
+// meanwhile and whenever the server closes.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <string>
 #include <vector>
 
+#include "chat/chat_windows.h"
+#include "net/exit_dialogs.h"
 #include "net/rings.h"
-#include "platform/failure.h"
 #include "state/link_state.h"
+#include "state/main_form.h"
+#include "state/table_state.h"
 #include "support/frame_builder.h"
+#include "support/hand_frames.h"
 #include "support/recording_props.h"
 #include "support/startup_fixture.h"
+#include "support/turn_fixture.h"
 
 namespace {
 
@@ -51,9 +57,8 @@ struct PaceCase {
 
 class SteadyArrivals : public RecvPace, public ::testing::WithParamInterface<PaceCase> {};
 
-// Faster than one frame a tick the backlog grows; the 30 ms stream stops while the ring
-// still holds it (at that pace 10 s would exceed the 127 frames it can hold).
-const PaceCase kPaceCases[] = {{30, 5000}, {50, 10000}, {70, 10000}, {100, 10000}};
+// Faster than one frame a tick the backlog grows, beyond the ring's 127 frames at 30 ms.
+const PaceCase kPaceCases[] = {{30, 10000}, {50, 10000}, {70, 10000}, {100, 10000}};
 
 TEST_P(SteadyArrivals, EveryFrameIsDispatchedInOrder) {
   const PaceCase c = GetParam();
@@ -92,18 +97,101 @@ TEST_F(RecvPace, TwentyFiveFramesASecondBuildOnlyTheBacklogAndLoseNothing) {
   EXPECT_EQ(Dispatched(props), sent);
 }
 
-TEST_F(RecvPace, ABacklogBeyondTheRingStillEndsTheProgram) {
+TEST_F(RecvPace, ABacklogBeyondTheRingWaitsInTheSocketAndLosesNothing) {
   plat::HeadlessSocket& peer = StartLoggedIn();
-  InstallRecordingProps(1);
-  EXPECT_THROW(
-      {
-        for (int i = 0; i < 2000; ++i) {
-          peer.PeerSend(Frame(StreamCmd(i)).ToBytes());
-          P().Advance(20);
-        }
+  RecordingPropsComponent& props = InstallRecordingProps(1);
+  std::vector<std::string> sent;
+  Long mostWaiting = 0;
+  for (int i = 0; i < 1000; ++i) {
+    peer.PeerSend(Frame(StreamCmd(i)).Token(i >> 8 & 255, i & 255).ToBytes());
+    sent.push_back("Rec_MSG " + std::to_string(StreamCmd(i)));
+    P().Advance(20);
+    mostWaiting = std::max(mostWaiting, RecvBytesWaiting());
+  }
+  EXPECT_EQ(mostWaiting, kRingSize - 1) << "the ring filled";
+  ASSERT_TRUE(P().AdvanceUntil([&] { return Dispatched(props).size() == sent.size(); }, 40000));
+  EXPECT_EQ(Dispatched(props), sent);
+  EXPECT_FALSE(P().ended);
+}
+
+// A burst the ring cannot hold, the server's closing notice and its close: every whole frame
+// is dispatched in order, the notice last, and the close reaches the program only after it
+// has taken the last of them.
+TEST_F(RecvPace, ABurstThenTheServersCloseLosesNoWholeFrame) {
+  plat::HeadlessSocket& peer = StartLoggedIn();
+  RecordingPropsComponent& props = InstallRecordingProps(1);
+  std::vector<std::string> sent;
+  plat::Bytes burst;
+  auto add = [&](const Frame& f) {
+    const plat::Bytes bytes = f.ToBytes();
+    burst.insert(burst.end(), bytes.begin(), bytes.end());
+  };
+  for (int i = 0; i < 300; ++i) {
+    add(Frame(StreamCmd(i)).Token(i >> 8 & 255, i & 255));
+    sent.push_back("Rec_MSG " + std::to_string(StreamCmd(i)));
+  }
+  add(Frame(INS_QUIT_NOTICE).Text(16, "本桌游戏已结束"));
+  burst.insert(burst.end(), 100, 0x5A);  // a frame the close cut short
+  peer.PeerSend(burst);
+  peer.PeerClose();
+  P().Advance(2000);
+  EXPECT_EQ(MainForm().Winsock1.State(), plat::kSockConnected) << "the close overtook frames";
+
+  ASSERT_TRUE(P().AdvanceUntil(
+      [] { return plat::FormRegistry::Instance().IsLoaded<frmOtherExit>(); }, 30000));
+  EXPECT_EQ(plat::TheForm<frmOtherExit>().Label1.Caption(), "本桌游戏已结束");
+  EXPECT_EQ(Dispatched(props), sent);
+  EXPECT_EQ(MainForm().Winsock1.State(), plat::kSockClosed);
+  EXPECT_EQ(RecvBytesWaiting(), 100);
+  EXPECT_FALSE(P().ended);
+}
+
+// Chat from the other seats at 40 lines a second, over a hand's start whose pauses take no
+// frame: the client stays, shows every line to the last, and plays the deal that follows.
+TEST_F(RecvPace, FortyChatLinesASecondOverAHandStartAreAllShownAndTheHandIsPlayed) {
+  plat::HeadlessSocket& peer = StartLoggedIn();
+  peer.PeerSend(Frame(INS_LOGIN_RESULT).Value(3, 1).Value(1, 8).Token(1, 2).ToBytes());
+  SeatPlayers(peer);
+  P().Advance(500);
+  const int seats[] = {kLeftSeat, kOppositeSeat, kRightSeat};
+  for (int i = 0; i < 400; ++i) {
+    const std::string line = "ann说道: 第" + std::to_string(i) + "句";
+    peer.PeerSend(
+        Frame(INS_CHAT).Seat(seats[i % 3]).Value(0, 5).Text(16, line).Token(1, 2).ToBytes(),
+        25 * i);
+  }
+  // The hand starts a second into the chat; the own turn and its offer come after the last
+  // line.
+  std::vector<Frame> opening = OpeningToOwnTurn();
+  opening.push_back(Frame(INS_ACTION_OFFER).Seat(kOwnSeat).At(100, 15));
+  for (std::size_t k = 0; k < opening.size(); ++k) {
+    const plat::Ms at = k + 2 < opening.size() ? 1000 + 100 * static_cast<plat::Ms>(k) : 10100;
+    peer.PeerSend(opening[k].Token(1, 2).ToBytes(), at);
+  }
+  ASSERT_TRUE(P().AdvanceUntil(
+      [] {
+        return custom(0).sum == 14 && RecvBytesWaiting() == 0 &&
+               MainForm().Winsock1.BytesReceived() == 0;
       },
-      plat::ProgramEnded);
-  EXPECT_TRUE(HallRestored());
+      60000));
+  EXPECT_FALSE(P().ended);
+  const std::vector<std::string> log = plat::TheForm<Talk>().Text1.Items();
+  ASSERT_FALSE(log.empty());
+  EXPECT_EQ(log.back(), " ann说道: 第399句");
+
+  // A click on an own tile discards it.
+  const HandInfo& own = custom(0);
+  const Integer tile = own.mj(own.handStart).pai;
+  peer.sends.clear();
+  const Point middle = MiddleOf(MainForm().MJ_Image(own.mj(own.handStart).image));
+  P().Click(MainForm(), middle.x, middle.y);
+  P().Advance(200);
+  std::vector<Integer> discarded;
+  for (const plat::Bytes& frame : peer.sends)
+    if (frame.size() == kFrameSize && frame[kCmdOffset] == CMD_DISCARD)
+      discarded.push_back(frame[kValueOffset + 7]);
+  EXPECT_EQ(discarded, std::vector<Integer>{tile});
+  EXPECT_EQ(own.sum, 13);
 }
 
 }  // namespace

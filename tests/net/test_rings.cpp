@@ -1,5 +1,5 @@
-// The rings: what arrivals append, when a frame is whole, overflow and the send ring's
-// bound.
+// The rings: what arrivals append, when a frame is whole, what waits in the socket when the
+// receive ring has no room, and the send ring's bound.
 #include <gtest/gtest.h>
 
 #include "net/recv_frame.h"
@@ -43,20 +43,54 @@ TEST_F(Rings, FrameIsTakenWhenItsLastByteArrives) {
   EXPECT_EQ(RecvBytesWaiting(), 0);
 }
 
-TEST_F(Rings, OverflowRestoresTheHallAndEnds) {
-  Connect();
-  for (int i = 0; i < 127; ++i)
-    Arrive(Frame(2).ToBytes());
-  Arrive(plat::Bytes(271, 0));
-  EXPECT_FALSE(P().ended);
-  EXPECT_THROW(Arrive(plat::Bytes(1, 0)), plat::ProgramEnded);
-  EXPECT_TRUE(P().ended);
-  EXPECT_TRUE(HallRestored());
+// The ring never fills: an arrival beyond its room waits in the socket, whole, and comes in
+// as frames are taken, in order, without ending the program.
+TEST_F(Rings, WhatTheRingHasNoRoomForWaitsInTheSocket) {
+  struct Case {
+    const char* what;
+    std::size_t frames;  // whole frames in one arrival
+    std::size_t extra;   // and the start of one more
+    Long inSocket;       // left in the socket after the arrival
+  };
+  const Case cases[] = {
+      {"127 frames and 271 bytes fill the room", 127, 271, 0},
+      {"one byte more waits", 128, 0, 1},
+      {"a burst of 300 frames", 300, 0, 300 * kFrameSize - (kRingSize - 1)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    InitLinkState();
+    Connect();
+    plat::Bytes bytes;
+    for (std::size_t i = 0; i < c.frames; ++i) {
+      const plat::Bytes frame =
+          Frame(2).Seat(static_cast<int>(i % 16)).Value(3, static_cast<int>(i % 256)).ToBytes();
+      bytes.insert(bytes.end(), frame.begin(), frame.end());
+    }
+    bytes.insert(bytes.end(), c.extra, 0);
+    Arrive(bytes);
+    EXPECT_EQ(RecvBytesWaiting(), kRingSize - 1);
+    EXPECT_EQ(RecvRoom(), 0);
+    EXPECT_EQ(static_cast<Long>(MainForm().Winsock1.BytesReceived()), c.inSocket);
+
+    // As the receive task does: a frame taken, then what the socket holds as far as it fits.
+    for (std::size_t i = 0; i < c.frames; ++i) {
+      ASSERT_GE(RecvBytesWaiting(), kFrameSize) << i;
+      RecvFrame(g_recvBuf);
+      EXPECT_EQ(Rinfo.seat, i % 16);
+      EXPECT_EQ(Rinfo.value(3), static_cast<Integer>(i % 256));
+      TakeFromSocket();
+    }
+    EXPECT_EQ(RecvBytesWaiting(), static_cast<Long>(c.extra));
+    EXPECT_EQ(MainForm().Winsock1.BytesReceived(), 0u);
+    EXPECT_FALSE(P().ended);
+    EXPECT_FALSE(HallRestored());
+  }
 }
 
 // Across the ring's end a frame is appended and taken whole, and the ring still holds one
-// byte less than its size.
-TEST_F(Rings, AFrameAcrossTheRingsEndIsTakenWholeAndTheRingStillOverflowsOnTime) {
+// byte less than its size; the byte beyond waits in the socket until a frame is taken.
+TEST_F(Rings, AFrameAcrossTheRingsEndIsTakenWholeAndTheRingStillHoldsOneByteLess) {
   for (const Long start : {kRingSize - 100, kRingSize - 1, Long{1}}) {
     SCOPED_TRACE(start);
     InitLinkState();
@@ -69,8 +103,14 @@ TEST_F(Rings, AFrameAcrossTheRingsEndIsTakenWholeAndTheRingStillOverflowsOnTime)
     EXPECT_EQ(Rinfo.seat, 2);
     EXPECT_EQ(Rinfo.value(3), 9);
     EXPECT_EQ(g_recvRead, (start + kFrameSize) % kRingSize);
-    EXPECT_NO_THROW(Arrive(plat::Bytes(static_cast<std::size_t>(kRingSize - 1), 0)));
-    EXPECT_THROW(Arrive(plat::Bytes(1, 0)), plat::ProgramEnded);
+    Arrive(plat::Bytes(static_cast<std::size_t>(kRingSize), 0));
+    EXPECT_EQ(RecvBytesWaiting(), kRingSize - 1);
+    EXPECT_EQ(MainForm().Winsock1.BytesReceived(), 1u);
+    RecvFrame(g_recvBuf);
+    TakeFromSocket();
+    EXPECT_EQ(RecvBytesWaiting(), kRingSize - kFrameSize);
+    EXPECT_EQ(MainForm().Winsock1.BytesReceived(), 0u);
+    EXPECT_FALSE(P().ended);
   }
 }
 

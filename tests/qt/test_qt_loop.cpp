@@ -6,8 +6,10 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTimer>
+#include <algorithm>
 
 #include "platform/failure.h"
+#include "platform/qt/qt_socket.h"
 #include "platform/socket.h"
 #include "qt_fixture.h"
 
@@ -129,9 +131,74 @@ TEST_F(LoopbackTest, BytesArriveWhilePumpingButNotWhileSleeping) {
 
   peer->write("bye");
   peer->disconnectFromHost();
+  ASSERT_TRUE(PumpUntil([&] { return f.events.size() == 3; }, 5000));
+  P().Pump(100);
+  EXPECT_EQ(f.sock->State(), plat::kSockConnected) << "the close overtook bytes not taken";
+  EXPECT_EQ(f.sock->GetData(), B("bye"));
   ASSERT_TRUE(PumpUntil([&] { return f.sock->State() == plat::kSockClosing; }, 5000));
   EXPECT_EQ(f.events, (std::vector<std::string>{"connect", "data 5", "data 3", "close"}))
       << "the last bytes come before the close";
+}
+
+// A peer that sends far more than the program takes is held back by TCP: the socket keeps
+// no more than its bound, every byte still comes in order, and the peer's close follows
+// the last of them.
+TEST_F(LoopbackTest, ASenderFasterThanTheTakesIsHeldBackAndWhatWaitsStaysBounded) {
+  Clocked& f = plat::TheForm<Clocked>();
+  ConnectForm(f);
+  QTcpSocket* peer = Accept();
+  ASSERT_NE(peer, nullptr);
+  // More than both ends' kernel buffers hold on this machine.
+  QByteArray sent(8 << 20, Qt::Uninitialized);
+  for (qsizetype i = 0; i < sent.size(); ++i)
+    sent[i] = static_cast<char>(i % 251);
+  peer->write(sent);
+  peer->disconnectFromHost();  // once everything is written
+  P().Pump(500);
+  EXPECT_GT(peer->bytesToWrite(), 0) << "nothing held the sender back";
+  const auto bound = static_cast<std::size_t>(plat::QtSocket::kReadBufferBytes);
+  EXPECT_LE(f.sock->BytesReceived(), bound);
+
+  QByteArray got;
+  std::size_t mostWaiting = 0;
+  bool closedEarly = false;
+  ASSERT_TRUE(PumpUntil(
+      [&] {
+        mostWaiting = std::max(mostWaiting, f.sock->BytesReceived());
+        closedEarly = closedEarly || f.sock->State() != plat::kSockConnected;
+        const plat::Bytes b = f.sock->GetData(20000);
+        got.append(reinterpret_cast<const char*>(b.data()), static_cast<qsizetype>(b.size()));
+        return got.size() >= sent.size();
+      },
+      30000));
+  EXPECT_TRUE(got == sent) << "bytes lost or out of order";
+  EXPECT_LE(mostWaiting, bound);
+  EXPECT_FALSE(closedEarly) << "the close overtook bytes not taken";
+  ASSERT_TRUE(PumpUntil([&] { return f.sock->State() == plat::kSockClosing; }, 5000));
+  EXPECT_EQ(f.events.back(), "close");
+}
+
+// A connection made again after our own close reads nothing of the old one, however much
+// of it the socket held.
+TEST_F(LoopbackTest, AConnectionMadeAgainReadsNothingOfTheOldOne) {
+  Clocked& f = plat::TheForm<Clocked>();
+  ConnectForm(f);
+  QTcpSocket* old = Accept();
+  ASSERT_NE(old, nullptr);
+  old->write(QByteArray(1 << 20, 'o'));
+  ASSERT_TRUE(PumpUntil([&] { return f.sock->BytesReceived() > 0; }, 5000));
+  P().Pump(100);
+  f.sock->Close();
+  EXPECT_EQ(f.sock->BytesReceived(), 0u);
+
+  f.sock->Connect();
+  ASSERT_TRUE(PumpUntil([&] { return f.sock->State() == plat::kSockConnected; }, 5000));
+  QTcpSocket* fresh = Accept();
+  ASSERT_NE(fresh, nullptr);
+  fresh->write("new");
+  ASSERT_TRUE(PumpUntil([&] { return f.sock->BytesReceived() >= 3; }, 5000));
+  P().Pump(100);
+  EXPECT_EQ(f.sock->GetData(), B("new"));
 }
 
 TEST_F(LoopbackTest, ClosingOurselvesRaisesNothing) {

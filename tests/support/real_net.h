@@ -46,11 +46,12 @@ class PosixSocket : public plat::SocketImpl {
     fd_ = -1;
     state_ = plat::kSockClosed;
     inbox_.clear();
+    peerClosed_ = false;
   }
   int State() const override { return state_; }
   void Send(const plat::Bytes& data) override {
     std::size_t done = 0;
-    while (state_ == plat::kSockConnected && done < data.size()) {
+    while (state_ == plat::kSockConnected && !peerClosed_ && done < data.size()) {
       const ssize_t n = ::send(fd_, data.data() + done, data.size() - done, MSG_NOSIGNAL);
       if (n > 0) {
         done += static_cast<std::size_t>(n);
@@ -62,17 +63,21 @@ class PosixSocket : public plat::SocketImpl {
       }
     }
   }
-  plat::Bytes TakeAll() override {
-    plat::Bytes out;
-    out.swap(inbox_);
+  std::size_t BytesWaiting() const override { return inbox_.size(); }
+  plat::Bytes Take(std::size_t most) override {
+    const auto end = inbox_.begin() + static_cast<long>(std::min(most, inbox_.size()));
+    plat::Bytes out(inbox_.begin(), end);
+    inbox_.erase(inbox_.begin(), end);
+    if (peerClosed_ && inbox_.empty() && !out.empty()) ReportPeerClosed();
     return out;
   }
 
-  // For the platform's poll.
+  // For the platform's poll: a full inbox reads no more, and TCP holds the peer back.
   int Fd() const { return fd_; }
   short Wanted() const {
     if (state_ == plat::kSockConnecting) return POLLOUT;
-    return state_ == plat::kSockConnected ? POLLIN : 0;
+    return state_ == plat::kSockConnected && !peerClosed_ && inbox_.size() < kInboxBytes ? POLLIN
+                                                                                         : 0;
   }
   void Ready(short revents);
 
@@ -84,12 +89,21 @@ class PosixSocket : public plat::SocketImpl {
     });
   }
   void Later(std::function<void()> fn);
+  // The close is reported once the bytes sent before it are taken.
+  void ReportPeerClosed() {
+    state_ = plat::kSockClosing;
+    Later([this] {
+      if (onPeerClosed) onPeerClosed();
+    });
+  }
 
+  static constexpr std::size_t kInboxBytes = 32 * 1024;
   RealNetPlatform& platform_;
   int fd_ = -1;
   int state_ = plat::kSockClosed;
   unsigned generation_ = 0;
   plat::Bytes inbox_;
+  bool peerClosed_ = false;
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 
@@ -173,16 +187,14 @@ inline void PosixSocket::Ready(short revents) {
     return;
   }
   std::uint8_t buffer[4096];
-  const ssize_t n = ::recv(fd_, buffer, sizeof buffer, 0);
+  const ssize_t n = ::recv(fd_, buffer, std::min(sizeof buffer, kInboxBytes - inbox_.size()), 0);
   if (n > 0) {
     inbox_.insert(inbox_.end(), buffer, buffer + n);
     Later([this, n] {
       if (onData) onData(static_cast<long>(n));
     });
   } else if (n == 0 || (errno != EAGAIN && errno != EINTR)) {
-    state_ = plat::kSockClosing;
-    Later([this] {
-      if (onPeerClosed) onPeerClosed();
-    });
+    peerClosed_ = true;
+    if (inbox_.empty()) ReportPeerClosed();
   }
 }

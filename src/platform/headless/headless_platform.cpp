@@ -462,6 +462,7 @@ void HeadlessSocket::Connect(const std::string& h, int p) {
   host = h;
   port = p;
   inbox_.clear();
+  peerClosed_ = false;
   state_ = kSockConnecting;
   platform_.connectAttempts.push_back(h + ":" + std::to_string(p));
   switch (platform_.connectOutcome) {
@@ -486,23 +487,33 @@ void HeadlessSocket::Close() {
   ++generation_;
   state_ = kSockClosed;
   inbox_.clear();
+  peerClosed_ = false;
 }
 
 void HeadlessSocket::Send(const Bytes& data) {
-  if (state_ != kSockConnected) return;
+  if (state_ != kSockConnected || peerClosed_) return;
   sent.insert(sent.end(), data.begin(), data.end());
   sends.push_back(data);
 }
 
-Bytes HeadlessSocket::TakeAll() {
-  Bytes out;
-  out.swap(inbox_);
+Bytes HeadlessSocket::Take(std::size_t most) {
+  const auto end = inbox_.begin() + static_cast<long>(std::min(most, inbox_.size()));
+  Bytes out(inbox_.begin(), end);
+  inbox_.erase(inbox_.begin(), end);
+  if (peerClosed_ && inbox_.empty() && !out.empty())
+    PostForConnection(0, [this] { RaisePeerClosed(); });
   return out;
+}
+
+void HeadlessSocket::RaisePeerClosed() {
+  if (state_ != kSockConnected) return;
+  state_ = kSockClosing;
+  if (onPeerClosed) onPeerClosed();
 }
 
 void HeadlessSocket::PeerSend(const Bytes& data, Ms delay) {
   PostForConnection(delay, [this, data] {
-    if (state_ != kSockConnected) return;
+    if (state_ != kSockConnected || peerClosed_) return;
     inbox_.insert(inbox_.end(), data.begin(), data.end());
     if (onData) onData(static_cast<long>(data.size()));
   });
@@ -524,9 +535,9 @@ void HeadlessSocket::PeerSendSplit(const Bytes& data, const std::vector<std::siz
 
 void HeadlessSocket::PeerClose(Ms delay) {
   PostForConnection(delay, [this] {
-    if (state_ != kSockConnected) return;
-    state_ = kSockClosing;
-    if (onPeerClosed) onPeerClosed();
+    if (state_ != kSockConnected || peerClosed_) return;
+    peerClosed_ = true;
+    if (inbox_.empty()) RaisePeerClosed();
   });
 }
 

@@ -220,13 +220,15 @@ class HeadlessSocket : public SocketImpl {
   void Close() override;
   int State() const override { return state_; }
   void Send(const Bytes& data) override;
-  Bytes TakeAll() override;
+  std::size_t BytesWaiting() const override { return inbox_.size(); }
+  Bytes Take(std::size_t most) override;
 
   // ---- the peer (tests)
   // Bytes from the peer, arriving at now + delay; split into several arrivals at the given
   // sizes (the rest in a last arrival).
   void PeerSend(const Bytes& data, Ms delay = 0);
   void PeerSendSplit(const Bytes& data, const std::vector<std::size_t>& sizes, Ms delay = 0);
+  // The program learns of the close once it has taken every byte sent before it.
   void PeerClose(Ms delay = 0);
   // Everything the program sent on this socket, and the separate SendData calls.
   Bytes sent;
@@ -238,10 +240,12 @@ class HeadlessSocket : public SocketImpl {
   HeadlessPlatform& platform_;
   // Posts fn for this connection; dropped when the socket is closed, reconnected or gone.
   void PostForConnection(Ms delay, std::function<void()> fn);
+  void RaisePeerClosed();
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
   int state_ = kSockClosed;
   unsigned generation_ = 0;  // bumps on Connect/Close so stale events are dropped
   Bytes inbox_;
+  bool peerClosed_ = false;  // the peer closed; raised once the inbox is taken
 };
 
 }  // namespace plat

@@ -6,6 +6,7 @@
 #include <QSignalBlocker>
 #include <QTcpSocket>
 #include <QTimer>
+#include <algorithm>
 
 #include "platform/form.h"
 #include "platform/qt/qt_guard.h"
@@ -41,6 +42,7 @@ std::pair<int, std::string> ErrorFor(QAbstractSocket::SocketError e) {
 }  // namespace
 
 QtSocket::QtSocket() : socket_(new QTcpSocket) {
+  socket_->setReadBufferSize(kReadBufferBytes);
   QObject::connect(socket_, &QTcpSocket::stateChanged, socket_,
                    [this](QAbstractSocket::SocketState s) {
                      // Only the progress of an attempt shows here; its outcome comes with
@@ -92,6 +94,7 @@ void QtSocket::Connect(const std::string& host, int port) {
     socket_->abort();
   }
   inbox_.clear();
+  peerClosed_ = false;
   const QString name = QString::fromStdString(host);
   state_ = QHostAddress(name).isNull() ? kSockResolving : kSockConnecting;
   socket_->connectToHost(name, static_cast<quint16>(port));
@@ -102,6 +105,7 @@ void QtSocket::Close() {
   ++generation_;
   state_ = kSockClosed;
   inbox_.clear();
+  peerClosed_ = false;
   // abort() drops what has not been sent and would signal the disconnection at once, while
   // a close of the socket's own raises no Close event.
   const QSignalBlocker quiet(socket_);
@@ -110,13 +114,31 @@ void QtSocket::Close() {
 
 void QtSocket::Send(const Bytes& data) {
   InCall guard(inCall_);
-  if (state_ != kSockConnected || data.empty()) return;
+  if (state_ != kSockConnected || peerClosed_ || data.empty()) return;
   socket_->write(reinterpret_cast<const char*>(data.data()), static_cast<qint64>(data.size()));
 }
 
-Bytes QtSocket::TakeAll() {
-  Bytes out;
-  out.swap(inbox_);
+std::size_t QtSocket::BytesWaiting() const {
+  const qint64 inQt = state_ == kSockConnected && !peerClosed_ ? socket_->bytesAvailable() : 0;
+  return inbox_.size() + static_cast<std::size_t>(inQt);
+}
+
+Bytes QtSocket::Take(std::size_t most) {
+  // A read lets Qt read on from the connection; what it signals then waits for the loop.
+  InCall guard(inCall_);
+  const auto fromInbox = inbox_.begin() + static_cast<long>(std::min(most, inbox_.size()));
+  Bytes out(inbox_.begin(), fromInbox);
+  inbox_.erase(inbox_.begin(), fromInbox);
+  if (state_ == kSockConnected && !peerClosed_ && out.size() < most) {
+    const std::size_t want =
+        std::min(most - out.size(), static_cast<std::size_t>(socket_->bytesAvailable()));
+    const std::size_t had = out.size();
+    out.resize(had + want);
+    const qint64 got =
+        socket_->read(reinterpret_cast<char*>(out.data() + had), static_cast<qint64>(want));
+    out.resize(had + static_cast<std::size_t>(std::max<qint64>(0, got)));
+  }
+  if (peerClosed_ && inbox_.empty() && !out.empty()) Deliver([this] { RaisePeerClosed(); });
   return out;
 }
 
@@ -141,11 +163,6 @@ void QtSocket::OnError(QAbstractSocket::SocketError e) {
   });
 }
 
-void QtSocket::ReadAvailable() {
-  const QByteArray bytes = socket_->readAll();
-  inbox_.insert(inbox_.end(), bytes.begin(), bytes.end());
-}
-
 void QtSocket::OnReadyRead() {
   Deliver([this] {
     if (state_ != kSockConnected) {
@@ -158,23 +175,28 @@ void QtSocket::OnReadyRead() {
       if (onConnected) onConnected();
       if (state_ != kSockConnected) return;
     }
-    const std::size_t before = inbox_.size();
-    ReadAvailable();
-    if (inbox_.size() > before && onData) onData(static_cast<long>(inbox_.size()));
+    // The bytes stay in Qt's buffer, whose bound keeps the rest with TCP, until taken.
+    if (BytesWaiting() > 0 && onData) onData(static_cast<long>(BytesWaiting()));
   });
 }
 
 void QtSocket::OnDisconnected() {
   Deliver([this] {
-    if (state_ != kSockConnected) return;
-    // What arrived just before the close is still readable; deliver it first.
-    const std::size_t before = inbox_.size();
-    ReadAvailable();
-    if (inbox_.size() > before && onData) onData(static_cast<long>(inbox_.size()));
-    if (state_ != kSockConnected) return;
-    state_ = kSockClosing;
-    if (onPeerClosed) onPeerClosed();
+    if (state_ != kSockConnected || peerClosed_) return;
+    // What the peer sent before closing (each byte raised its arrival already) is kept
+    // until the program has taken it, and only then is the close reported: it must not
+    // overtake a frame that came before it.
+    const QByteArray rest = socket_->readAll();
+    inbox_.insert(inbox_.end(), rest.begin(), rest.end());
+    peerClosed_ = true;
+    if (inbox_.empty()) RaisePeerClosed();
   });
+}
+
+void QtSocket::RaisePeerClosed() {
+  if (state_ != kSockConnected) return;
+  state_ = kSockClosing;
+  if (onPeerClosed) onPeerClosed();
 }
 
 }  // namespace plat
