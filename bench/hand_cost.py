@@ -12,7 +12,8 @@ the start and the end of each hand the script reads, for each client:
   CPU and wakeups       per thread, from /proc (time on a CPU, context switches); threads
                         are grouped by name: the main thread, Qt's pool threads, the sound
                         server's thread, others
-  RSS                   VmRSS at each hand's end, and its growth from hand to hand
+  RSS                   VmRSS at each hand's end, and its growth from hand to hand; the
+                        peak (VmHWM) at the first hand's end
   repaints, decodes     the client's counters (TARMJ_COUNTERS, a file it maps): how long
                         each repaint took, how many pictures were decoded or scaled, and
                         where: in a repaint, in the loop's events (the ticks handling
@@ -135,21 +136,23 @@ def threads(pid):
 
 
 def rss_kb(pid):
+    """VmRSS and VmHWM (the peak so far) in kB; None for either that cannot be read."""
+    found = {}
     try:
         with open(f"/proc/{pid}/status") as f:
             for line in f:
-                if line.startswith("VmRSS:"):
-                    return int(line.split()[1])
+                if line.startswith(("VmRSS:", "VmHWM:")):
+                    found[line[:5]] = int(line.split()[1])
     except OSError:
         pass
-    return None
+    return found.get("VmRSS"), found.get("VmHWM")
 
 
 class Sample:
     def __init__(self, pid, counters):
         self.t = time.monotonic()
         self.threads = threads(pid)
-        self.rss = rss_kb(pid)
+        self.rss, self.peak = rss_kb(pid)
         self.counters = counters.read()
 
 
@@ -167,7 +170,7 @@ def hand_figures(a, b):
         wake += s1 - s0
     fig = {"secs": secs, "cpu_s": cpu, "cpu_pct": 100 * cpu / secs, "wake_s": wake / secs,
            "groups": {k: (100 * v[0] / secs, v[1] / secs) for k, v in groups.items()},
-           "rss": b.rss}
+           "rss": b.rss, "peak": b.peak}
     ca, cb = a.counters, b.counters
     if ca and cb:
         n0, n1 = ca["repaints"], cb["repaints"]
@@ -228,6 +231,9 @@ class Client:
         env["QT_QPA_PLATFORM"] = f"offscreen:configfile={config}"
         env["TARMJ_LINK_DIR"] = link
         env["XDG_DATA_HOME"] = os.path.join(self.dir, "data")
+        # The hand record in the client's own folder: none beside the program, none shared
+        # with the other build's client.
+        env["TARMJ_DATA_DIR"] = os.path.join(self.dir, "data")
         env["TARMJ_COUNTERS"] = os.path.join(self.dir, "counters")
         if not args.sound:
             env["PULSE_SERVER"] = "unix:" + os.path.join(self.dir, "no-pulse")
@@ -333,6 +339,10 @@ def summary(label, hands):
     laters = [x for h in hands for x in h[1:]]
     line("first hand", firsts)
     line("later hands", laters)
+    peaks = [h[0]["peak"] for h in hands if h and h[0]["peak"]]
+    if peaks:
+        print(f"[{label}] peak RSS after hand 1: {statistics.median(peaks) / 1024:.1f} MB "
+              f"(median of {len(peaks)})")
     for h in hands:
         rss = [x["rss"] for x in h if x["rss"]]
         if len(rss) >= 3:

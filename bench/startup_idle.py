@@ -159,6 +159,8 @@ class Env:
             env["DISPLAY"] = self.display
         env["TARMJ_LINK_DIR"] = self.link
         env["XDG_DATA_HOME"] = self.data
+        # A record folder of each start's own: none beside the program, none shared.
+        env["TARMJ_DATA_DIR"] = tempfile.mkdtemp(prefix="data-", dir=self.work)
         if not self.args.sound:
             env["PULSE_SERVER"] = "unix:" + os.path.join(self.work, "no-pulse")
         return env

@@ -2,8 +2,9 @@
 """scripts/run as a person runs it, on programs already built (--prebuilt): a game against
 the computer seats, played by the client itself when there is no display, a short scenario
 played to its end (also on a virtual display), a client that fails, command lines refused
-before anything starts, and the signals that stop it. Each run must leave no program and
-no temporary folder of its own behind.
+before anything starts, the props options passed to the hall (and the plug-in they build),
+and the signals that stop it. Each run must leave no program and no temporary folder of its
+own behind.
 
   test_run_script.py --binaries BUILD_DIR
 """
@@ -58,9 +59,12 @@ class RunScript(unittest.TestCase):
     def tearDown(self):
         shutil.rmtree(self.tmp, ignore_errors=True)
 
-    def start_script(self, *args, prefix=()):
-        """scripts/run in a session of its own, with no display."""
+    def start_script(self, *args, prefix=(), first_on_path=None):
+        """scripts/run in a session of its own, with no display; its programs are looked for
+        in the folder first_on_path first, when given."""
         env = dict(os.environ, QT_QPA_PLATFORM="offscreen", TMPDIR=self.tmp)
+        if first_on_path:
+            env["PATH"] = first_on_path + os.pathsep + env["PATH"]
         env.pop("DISPLAY", None)
         env.pop("WAYLAND_DISPLAY", None)
         env.pop("TARMJ_HOSTED", None)
@@ -178,6 +182,12 @@ class RunScript(unittest.TestCase):
             (["--screen", "1024x599"], "--screen takes a size of at least 800x600"),
             (["--user"], "--user needs a value"),
             (["--scenario", os.path.join(ROOT, "no", "such.scn")], "cannot read the scenario"),
+            # The hall's options that the demo sets itself.
+            (["--port", "5000"], "--port is not taken here"),
+            (["--command-line", "a$b$"], "--command-line is not taken here"),
+            (["--link-dir", self.tmp], "--link-dir is not taken here"),
+            (["--client", "/bin/true"], "--client is not taken here"),
+            (["--no-client"], "--no-client is not taken here"),
         ]
         for args, words in cases:
             with self.subTest(args=args):
@@ -188,6 +198,41 @@ class RunScript(unittest.TestCase):
                 self.assertNotIn("this run's logs", out)
                 self.assertLess(time.monotonic() - start, 5)
                 self.assertEqual(left, [])
+
+    def test_the_props_options_reach_the_hall_and_build_the_plug_in(self):
+        out, rc, left = self.run_script("--prebuilt", BINARIES, "--scenario", SCENARIO,
+                                        "--verbose", "--user", "tester", "--props", "1",
+                                        "--prop-arg", "2")
+        self.assertEqual(rc, 0, out)
+        started = [line for line in out.splitlines() if line.startswith("hall: started ")]
+        self.assertEqual(len(started), 1, out)
+        # The command line's last two fields: the props switch and the plug-in's argument.
+        self.assertTrue(started[0].endswith("$1$2$"), started[0])
+        self.assertEqual(left, [])
+
+        # What the build is asked for, by a cmake of ours that fails the build (its words
+        # are then in build/run-build.log).
+        bin_dir = os.path.join(self.tmp, "bin")
+        os.mkdir(bin_dir)
+        calls = os.path.join(bin_dir, "calls")
+        with open(os.path.join(bin_dir, "cmake"), "w") as f:
+            f.write(f'#!/bin/sh\necho "$*" >> {calls}\n[ "$1" != --build ]\n')
+        os.chmod(os.path.join(bin_dir, "cmake"), 0o755)
+        for props, built in ((["--props", "1"], True), ([], False)):
+            with self.subTest(props=props):
+                if os.path.exists(calls):
+                    os.remove(calls)
+                proc = self.start_script(*props, first_on_path=bin_dir)
+                out, _ = proc.communicate(timeout=60)
+                self.assertEqual(proc.returncode, 1, out)
+                self.assertIn("the build failed", out)
+                with open(calls) as f:
+                    build = [line.split() for line in f if line.startswith("--build")]
+                self.assertEqual(len(build), 1, out)
+                self.assertIn("tarmj", build[0])
+                for target in ("tarmj_props", "plugin_pictures"):
+                    self.assertEqual(target in build[0], built, build[0])
+        shutil.rmtree(bin_dir)
 
     def test_signals_stop_it_once_and_leave_nothing(self):
         def timeout_does(proc):

@@ -14,11 +14,12 @@ to the hall after the first). It fails on a sanitizer report, on an end of the c
 before the game is over, on a refused frame, on a reconnect, on a hand that did not finish,
 and on anonymous memory (the heap and the other private memory, where a leak shows) that
 grows from the base hand's start to the last hand's: more than 1 MB on the release build
-(from the second hand: the first decodes the pictures), more than 10 % under the sanitizer
-(from the third hand: its store of freed memory, the quarantine, is limited so that it is
-full by then and does not read as growth). The file-backed part (pages of the program, its
-libraries and its fonts, read in as code paths and glyphs are first used) is reported
-apart, with the size of the files mapped, which it cannot pass.
+(from hand 21, once the tiles' scaled copies have been made: see GROWTH), more than 10 %
+under the sanitizer (from the third hand: its store of freed memory, the quarantine, is
+limited so that it is full by then and does not read as growth). A run that ends before the
+hand after its base judges no growth, and says so. The file-backed part (pages of the
+program, its libraries and its fonts, read in as code paths and glyphs are first used) is
+reported apart, with the size of the files mapped, which it cannot pass.
 
 Everything stays in the run's folder: the logs, `samples.tsv` (seconds, hands completed,
 hands played as a fraction, RSS in kB, CPU in %, anonymous and file-backed RSS in kB),
@@ -30,7 +31,7 @@ An interrupt (Ctrl-C, or SIGTERM) ends a run early as though its last hand were 
 game's: the figures, files and plot cover the hands played so far, and the exit status is
 3, so that a long soak can be cut to the time there is without losing what it measured.
 
-    tools/server/soak.py --build build/release --kind release [--hands 20] [--seed 1]
+    tools/server/soak.py --build build/release --kind release [--hands 40] [--seed 1]
                          [--rules FILE] [--interval 10] [--out DIR]
 
 scripts/soak builds the client first and runs this.
@@ -53,7 +54,13 @@ COUNTDOWN_S = 2             # a countdown of 1 reads as the client's default of 
 # The sanitizer's store of freed memory, small enough to be full before the third hand:
 # at 16 MB it still filled up after the tenth and read as 10 % of growth.
 QUARANTINE_MB = 4
-GROWTH = {"release": (2, 1024, None), "asan": (3, None, 1.10)}   # base hand, kB, ratio
+# The release build's memory levels off by hand 21: each tile picture is scaled once to each
+# size it is drawn at and the copy kept (at most four sizes a picture), the deal's and the
+# reveal's sizes ahead after the login, the rivers' and the melds' the first time a tile of a
+# kind lands in that seat's river or meld, and a game meets the last of those places ever
+# more rarely (seed 1: 178 copies and 1.5 MB from hand 2 to hand 21, 14 copies in the 19
+# hands after). Growth counted from there on is growth that did not level off.
+GROWTH = {"release": (21, 1024, None), "asan": (3, None, 1.10)}   # base hand, kB, ratio
 HAND_SECONDS = 300          # a hand that takes longer than this is stuck
 HAND_START = re.compile(r"referee: hand (\d+): dealer")
 HAND_END = re.compile(r"referee: hand (\d+): (?:seat \d+ wins|drawn)")
@@ -167,7 +174,7 @@ def main(argv=None):
     ap.add_argument("--build", required=True, help="the build folder with tarmj and tarmj_hall")
     ap.add_argument("--kind", choices=GROWTH, required=True,
                     help="release, or asan: the sanitizer build")
-    ap.add_argument("--hands", type=int, default=20)
+    ap.add_argument("--hands", type=int, default=40)
     ap.add_argument("--seed", type=int, default=1)
     ap.add_argument("--rules", help="the game's rules file (default: the server's defaults)")
     ap.add_argument("--interval", type=float, default=10.0, help="seconds between samples")
@@ -326,6 +333,8 @@ def main(argv=None):
             if limit_ratio is not None and last[1] / max(base[1], 1) > limit_ratio:
                 failures.append(f"anonymous memory grew {(last[1] / base[1] - 1) * 100:.1f} % "
                                 f"from hand {base_hand} to hand {last_hand}")
+        else:
+            print(f"memory: growth not judged, the run has no hand after hand {base_hand}")
         for report in sorted(out.glob("asan*")) + sorted(out.glob("ubsan*")):
             failures.append(f"sanitizer report {report.name}:\n"
                             + report.read_text(errors="replace")[:4000])
