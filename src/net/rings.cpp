@@ -5,6 +5,7 @@
 
 #include "net/hall_link.h"
 #include "net/socks5.h"
+#include "platform/platform.h"
 #include "state/main_form.h"
 
 namespace {
@@ -34,6 +35,10 @@ void DropPartialFrame() {
 
 Long RecvBytesWaiting() {
   return Waiting(g_recvRead, g_recvWrite);
+}
+
+void HoldTestCommandsForReceivedFrames() {
+  plat::Plat().HoldTestCommandsWhile([] { return RecvBytesWaiting() >= kFrameSize; });
 }
 
 Long SendBytesWaiting() {

@@ -19,6 +19,10 @@ void DropPartialFrame();
 Long RecvBytesWaiting();
 Long SendBytesWaiting();
 
+// A test's commands to the program (TARMJ_TEST_CONTROL) wait while a frame waits in the
+// receive ring: they act on the table as the frames received before them leave it.
+void HoldTestCommandsForReceivedFrames();
+
 // Appends bytes to the receive ring and arms the receive task. The byte that would fill
 // the ring restores the hall and ends the program.
 void AppendToRecvRing(const Byte* data, std::size_t size);
