@@ -6,6 +6,7 @@
 #include "net/hall_link.h"
 #include "net/socks5.h"
 #include "platform/failure.h"
+#include "platform/platform.h"
 #include "state/main_form.h"
 
 namespace {
@@ -30,6 +31,14 @@ void DropPartialFrame() {
 
 Long RecvBytesWaiting() {
   return Waiting(g_recvRead, g_recvWrite);
+}
+
+void HoldTestCommandsForReceivedFrames() {
+  // Bytes the socket still holds are frames received too: they wait there only while the
+  // ring has no room.
+  plat::Plat().HoldTestCommandsWhile([] {
+    return RecvBytesWaiting() >= kFrameSize || MainForm().Winsock1.BytesReceived() > 0;
+  });
 }
 
 Long SendBytesWaiting() {

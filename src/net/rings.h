@@ -22,6 +22,11 @@ Long SendBytesWaiting();
 // taken for an empty one.
 Long RecvRoom();
 
+// A test's commands to the program (TARMJ_TEST_CONTROL) wait while a frame waits in the
+// receive ring or bytes in the socket: they act on the table as the frames received before
+// them leave it.
+void HoldTestCommandsForReceivedFrames();
+
 // Appends bytes to the receive ring and arms the receive task. More than RecvRoom() bytes
 // is a fault of the caller, the program's run-time failure.
 void AppendToRecvRing(const Byte* data, std::size_t size);

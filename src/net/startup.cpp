@@ -344,6 +344,8 @@ void RunStartUp() {
   g_bReconAccepted = 0;
   g_bSessionOver = 0;
 
+  HoldTestCommandsForReceivedFrames();
+
   // The hall's messages reach the window from here on; the unload puts the old procedure
   // back.
   g_prevWndProc = f.WindowProc;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -113,8 +114,15 @@ class Platform {
   double Random();
   void SeedRandom(std::uint32_t seed);
 
+  // The commands of a test control channel wait, in their order, while `busy` says so: the
+  // program tells when it has not yet handled what it has received, so that a command acts
+  // on what the frames sent before it show, however far behind a busy machine runs it.
+  void HoldTestCommandsWhile(std::function<bool()> busy) { testCommandsBusy_ = std::move(busy); }
+  bool TestCommandsHeld() const { return testCommandsBusy_ && testCommandsBusy_(); }
+
  private:
   EventLoop loop_;
+  std::function<bool()> testCommandsBusy_;
   // Its generator lives in platform.cpp: <random> is large and nearly every file of the
   // program includes this header.
   struct RandomSource;

@@ -5,7 +5,10 @@ given size), optionally through a real SOCKS5 proxy.
 
 The client is started with its test control channel (TARMJ_TEST_CONTROL) at a path the
 server's `control` statements send to, and saves its shots into --shots
-(TARMJ_TEST_SHOTS); the hall passes its environment on to the client.
+(TARMJ_TEST_SHOTS); the hall passes its environment on to the client. The server sees what
+the client does outside the link, so that a scenario waits on the client rather than on a
+time since it sent: the hall's lines as the hall prints them (its `expect-hall`), the shots
+(a `control shot` waits for its picture) and the data folder (its `expect-data`).
 
 With --web-page a web server on the loopback (tools/server/page_server.py) serves a page of
 one colour, and its port takes the place of @WEB_PORT@ in the scenario before the stand-in
@@ -138,6 +141,14 @@ def offscreen_platform(work, size):
     return f"offscreen:configfile={config}"
 
 
+# Every wait below that a client must meet is an outer bound only: each ends as soon as the
+# client has done what is awaited, and a busy machine may run the client several times
+# slower than a quiet one.
+START_S = 60            # a program of ours to start listening
+SETTLE_S = 30           # what is asked of the client to show once its scenario is over
+EXPECT_S = 60           # each wait of a scenario that names no time of its own
+
+
 def main():
     ap = argparse.ArgumentParser()
     ap.add_argument("--tarmj", required=True)
@@ -171,7 +182,8 @@ def main():
                          "log:TEXT, when the server's log holds TEXT); the client must have "
                          "been killed, and orders to the hall stop then")
     ap.add_argument("--proxy", choices=["microsocks"], help="run through a real proxy")
-    ap.add_argument("--timeout", type=float, default=60)
+    ap.add_argument("--timeout", type=float, default=120,
+                    help="the whole scenario's bound, in seconds")
     ap.add_argument("--screen", type=screen_size, default="800x600", metavar="WxH",
                     help="the offscreen screen's size (default 800x600: the reduced layout)")
     ap.add_argument("--shots", help="where the client saves its shots (default: "
@@ -251,7 +263,7 @@ def main():
             procs.append(subprocess.Popen(
                 [sys.executable, os.path.join(os.path.dirname(args.server), "page_server.py"),
                  "--port-file", page_port_file]))
-            deadline = time.time() + 10
+            deadline = time.time() + START_S
             while not os.path.exists(page_port_file):
                 if time.time() > deadline or procs[-1].poll() is not None:
                     print("the web page server did not start", file=sys.stderr)
@@ -262,12 +274,20 @@ def main():
             scenario = os.path.join(work, os.path.basename(args.scenario))
             with open(scenario, "w", encoding="utf-8") as f:
                 f.write(text)
-        mode = ["--scenario", scenario] if args.scenario else ["--game", *shlex.split(args.game)]
+        # Each case its own data folder: runs side by side never share a hand record file.
+        data = os.path.join(work, "data")
+        os.mkdir(data, 0o700)
+        hall_file = os.path.join(work, "hall.lines")
+        if args.scenario:
+            mode = ["--scenario", scenario, "--hall-lines", hall_file, "--shots", shots,
+                    "--data", data, "--timeout", str(EXPECT_S)]
+        else:
+            mode = ["--game", *shlex.split(args.game)]
         server = subprocess.Popen(
             [sys.executable, args.server, *mode, "--port-file", port_file,
              "--log", server_log, "--control", control])
         procs.append(server)
-        deadline = time.time() + 10
+        deadline = time.time() + START_S
         while not (os.path.exists(port_file) and open(port_file).read().strip()):
             if time.time() > deadline or server.poll() is not None:
                 print("the stand-in server did not start", file=sys.stderr)
@@ -297,9 +317,6 @@ def main():
                    TARMJ_TEST_CONTROL=control, TARMJ_TEST_SHOTS=shots)
         if display:
             env = display.client_env(env)
-        # Each case its own data folder: runs side by side never share a hand record file.
-        data = os.path.join(work, "data")
-        os.mkdir(data, 0o700)
         env["TARMJ_DATA_DIR"] = data
         if args.web_page and os.geteuid() == 0:
             env["QTWEBENGINE_DISABLE_SANDBOX"] = "1"
@@ -315,8 +332,12 @@ def main():
         procs.append(hall)
 
         def read_hall():
-            for line in hall.stdout:
-                lines_q.put(line.rstrip("\n"))
+            # The server's expect-hall reads the file: each line whole, as soon as printed.
+            with open(hall_file, "w", encoding="utf-8") as seen:
+                for line in hall.stdout:
+                    seen.write(line)
+                    seen.flush()
+                    lines_q.put(line.rstrip("\n"))
             lines_q.put(None)
 
         def read_errors():
@@ -430,9 +451,18 @@ def main():
             failures.append("the scenario did not finish in time")
         elif server.returncode != 0:
             failures.append(f"the stand-in server failed (exit {server.returncode})")
-        # Let the hall report what came last.
+
+        def hall_expectations_met():
+            return all(any(want in l for l in hall_lines) for want in args.expect_hall) and all(
+                sum(text in l for l in hall_lines) >= int(count)
+                for text, count in (pair.rsplit("=", 1) for pair in args.expect_hall_count))
+
+        # Let the hall report what came last: what the case expects of it, however late the
+        # client sends it, and whatever else comes soon after the scenario.
         end = time.time() + 1.5
-        while time.time() < end and not hall_done:
+        settled = time.time() + SETTLE_S
+        while not hall_done and (time.time() < end or
+                                 (time.time() < settled and not hall_expectations_met())):
             try:
                 line = lines_q.get(timeout=0.1)
             except queue.Empty:
@@ -459,7 +489,7 @@ def main():
         for name in args.expect_shot:
             path = os.path.join(shots, name + ".png")
             # The client saves a shot from its event loop, after the server sent for it.
-            end = time.time() + 5
+            end = time.time() + SETTLE_S
             while not os.path.exists(path) and time.time() < end:
                 time.sleep(0.1)
             if not os.path.exists(path):
@@ -512,7 +542,7 @@ def main():
             path = os.path.join(data, name)
             # The client writes from its event loop, after the frame that asked for it.
             held = ""
-            end = time.time() + 5
+            end = time.time() + SETTLE_S
             while time.time() < end:
                 if os.path.exists(path):
                     with open(path, "rb") as f:
@@ -524,7 +554,7 @@ def main():
                 failures.append(f"{name} in the data folder does not hold {text!r}")
         for name in args.expect_no_data:
             path = os.path.join(data, name)
-            end = time.time() + 5
+            end = time.time() + SETTLE_S
             while os.path.exists(path) and time.time() < end:
                 time.sleep(0.1)
             if os.path.exists(path):

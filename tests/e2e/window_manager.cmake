@@ -7,7 +7,7 @@
 # window manager took that click: the three still stand over the table (shot side_windows).
 # A double click on the board's row of hand 1 brings the sheet in front of the board; a
 # click on the bare canvas hides them all. The hall's leave order then ends the scenario.
-tarmj_e2e(side_windows side_windows.scn --screen 1280x1024 --window-manager --timeout 100
+tarmj_e2e(side_windows side_windows.scn --screen 1280x1024 --window-manager
   --wm-steps-after "log:note: sheet shown"
   --wm-step "stacked Tarrow麻将 战绩板"
   --wm-step "keyboard Tarrow麻将"

@@ -12,8 +12,10 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "net/exit_dialogs.h"
+#include "net/rings.h"
 #include "platform/qt/qt_picture.h"
 #include "platform/qt/qt_render.h"
 #include "platform/qt/qt_test_control.h"
@@ -180,6 +182,28 @@ TEST_F(QtTestControlChannel, CommandsWaitForTheLoopNotForASleep) {
   P().Sleep(300);
   EXPECT_FALSE(std::filesystem::exists(ShotFile("later")));
   EXPECT_TRUE(PumpUntil([&] { return std::filesystem::exists(ShotFile("later")); }, 5000));
+}
+
+// A command sent after frames acts on what they show, however long the program takes to
+// handle them: it waits while a frame waits in the receive ring, and the commands keep
+// their order.
+TEST_F(QtTestControlChannel, CommandsWaitForTheFramesReceivedBeforeThem) {
+  ShowTable();
+  HoldTestCommandsForReceivedFrames();
+  const std::vector<Byte> frame(kFrameSize);
+  AppendToRecvRing(frame.data(), frame.size());
+  ASSERT_TRUE(SendTo(Control(), "shot first"));
+  ASSERT_TRUE(SendTo(Control(), "shot second"));
+  P().Pump(300);
+  EXPECT_FALSE(std::filesystem::exists(ShotFile("first")));
+  // The receive task takes the frame.
+  g_recvRead = g_recvWrite;
+  EXPECT_TRUE(PumpUntil([&] { return std::filesystem::exists(ShotFile("second")); }, 5000));
+  ASSERT_TRUE(std::filesystem::exists(ShotFile("first")));
+  EXPECT_LE(std::filesystem::last_write_time(ShotFile("first")),
+            std::filesystem::last_write_time(ShotFile("second")));
+  P().HoldTestCommandsWhile(nullptr);
+  ResetNetBuffers();
 }
 
 TEST_F(QtTestControlChannel, WhatIsNoCommandIsReportedAndTheChannelGoesOn) {

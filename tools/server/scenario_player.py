@@ -3,7 +3,10 @@ more clients over loopback TCP, logging every 272-byte frame both ways.
 
 A scenario is a list of statements (accept, expect, send, pause, control, repeat...);
 `Server.run` plays them in order and raises `Failure` at the first expectation the
-client does not meet.
+client does not meet. Besides its frames, a scenario can wait for what the client does
+outside the link, as whoever runs it lets the server see: the lines the hall prints
+(`expect-hall`), the pictures it saves (`control shot`; `sync` takes one only to know
+that the client has caught up) and its hand record (`expect-data`).
 """
 
 import os
@@ -330,6 +333,8 @@ class Stmt:
     body: list = field(default_factory=list)
     note: str = ""
     command: str = ""           # control
+    wanted: str = ""            # expect-hall, expect-data: the text to be found
+    file: str = ""              # expect-data: the file in the client's data folder
 
 
 def _ms(text, what):
@@ -382,12 +387,28 @@ def parse_statement(tokens, lineno, text):
             if chunk_toks:
                 st.chunks = _chunks(chunk_toks[-1][7:])
         st.frame = parse_raw(rest)
+    elif kw == "sync":
+        rest, st.ms = _split_within(args)
+        if rest:
+            raise ScenarioError(f"sync: unexpected {' '.join(rest)!r}")
+        st.command = f"shot {SYNC_SHOT}"
     elif kw in ("accept", "wait-close"):
         rest, st.ms = _split_within(args)
         if kw == "accept" and len(rest) == 1:
             st.number = parse_int(rest[0])
         elif rest:
             raise ScenarioError(f"{kw}: unexpected {' '.join(rest)!r}")
+    elif kw in ("expect-hall", "expect-data"):
+        rest, st.ms = _split_within(args)
+        if kw == "expect-hall" and len(rest) == 1:
+            st.wanted = unquote(rest[0])
+        elif kw == "expect-data" and len(rest) == 2 and re.fullmatch(r"\w[\w.-]*", rest[0]):
+            st.file, st.wanted = rest[0], unquote(rest[1])
+        else:
+            raise ScenarioError('write: expect-hall "TEXT" or expect-data FILE "TEXT"'
+                                " [within=MS]")
+        if not st.wanted:
+            raise ScenarioError(f"{kw}: an empty text is found anywhere")
     elif kw in ("pause", "hold", "expect-none"):
         if len(args) != 1:
             raise ScenarioError(f"{kw} takes one time in milliseconds")
@@ -427,8 +448,9 @@ def _joined_lines(text):
         yield start, pending
 
 
-def uses_control(statements):
-    return any(st.kind == "control" or uses_control(st.body) for st in statements)
+def uses(statements, kind):
+    """Whether a statement of this kind stands anywhere, inside repeats too."""
+    return any(st.kind == kind or uses(st.body, kind) for st in statements)
 
 
 def parse_scenario(text):
@@ -460,6 +482,19 @@ def parse_scenario(text):
         raise ScenarioError(f"line {stack[-1][1]}: repeat without closing }}")
     return root
 
+
+
+# The picture `sync` has the client save, each time anew.
+SYNC_SHOT = "sync"
+
+
+def _file_stamp(path):
+    """What tells one saving of a file from another: a file saved whole is a new file."""
+    try:
+        st = os.stat(path)
+    except FileNotFoundError:
+        return None
+    return st.st_ino, st.st_mtime_ns, st.st_size
 
 
 def send_control(path, command, wait, log, check=lambda: None):
@@ -541,12 +576,17 @@ class Client:
 
 
 class Server:
-    def __init__(self, listener, log, timeout, skip_keepalive=True, control_path=None):
+    def __init__(self, listener, log, timeout, skip_keepalive=True, control_path=None,
+                 hall_lines=None, shots=None, data=None):
         self.listener = listener
         self.log = log
         self.timeout = timeout
         self.skip_keepalive = skip_keepalive
         self.control_path = control_path
+        self.hall_lines = hall_lines    # the file the hall's lines are written to
+        self.hall_seen = 0              # lines of it up to the last expect-hall's match
+        self.shots = shots              # the folder the client saves its shots in
+        self.data = data                # the client's data folder
         self.clients = {}
         self.current = None
         self.async_failure = None
@@ -630,8 +670,12 @@ class Server:
             self._wait_close(wait)
         elif st.kind == "note":
             self.log.write(f"note: {st.note}")
-        elif st.kind == "control":
+        elif st.kind in ("control", "sync"):
             self._control(st.command, wait)
+        elif st.kind == "expect-hall":
+            self._expect_hall(st, wait)
+        elif st.kind == "expect-data":
+            self._expect_data(st, wait)
 
     def _expect(self, st, wait):
         client = self._client()
@@ -701,7 +745,64 @@ class Server:
     def _control(self, command, wait):
         if not self.control_path:
             raise Failure("control: the server was started without --control")
+        words = command.split()
+        if not (self.shots and len(words) == 2 and words[0] == "shot"):
+            send_control(self.control_path, command, wait, self.log, self._check_async)
+            return
+        # What follows a shot starts from the moment the client took it, however far
+        # behind the server's sends a busy machine runs it.
+        path = os.path.join(self.shots, words[1] + ".png")
+        before = _file_stamp(path)
         send_control(self.control_path, command, wait, self.log, self._check_async)
+        self._wait_for(lambda: _file_stamp(path) not in (None, before), wait,
+                       f"control: the client saved no {words[1]}.png within {wait:g} s")
+        self.log.write(f"shot: {words[1]}.png saved")
+
+    def _wait_for(self, holds, wait, failure):
+        deadline = time.monotonic() + wait
+        while not holds():
+            self._check_async()
+            if time.monotonic() >= deadline:
+                raise Failure(failure)
+            time.sleep(0.05)
+
+    def _expect_hall(self, st, wait):
+        if not self.hall_lines:
+            raise Failure("expect-hall: the server was started without --hall-lines")
+
+        def printed():
+            try:
+                with open(self.hall_lines, encoding="utf-8", errors="replace") as f:
+                    # A line still being written is not a line yet.
+                    lines = f.read().split("\n")[:-1]
+            except FileNotFoundError:
+                return False
+            for n in range(self.hall_seen, len(lines)):
+                if st.wanted in lines[n]:
+                    self.hall_seen = n + 1
+                    self.log.write(f"hall: {lines[n]}")
+                    return True
+            return False
+
+        self._wait_for(printed, wait, f'the hall printed no line holding "{st.wanted}" '
+                                      f"within {wait:g} s")
+        self.log.write(f"ok: line {st.lineno} ({st.text[:60]})")
+
+    def _expect_data(self, st, wait):
+        if not self.data:
+            raise Failure("expect-data: the server was started without --data")
+        path = os.path.join(self.data, st.file)
+
+        def held():
+            try:
+                with open(path, "rb") as f:
+                    return st.wanted in f.read().decode("gbk", errors="replace")
+            except FileNotFoundError:
+                return False
+
+        self._wait_for(held, wait, f'{st.file} in the client\'s data folder holds no '
+                                   f'"{st.wanted}" within {wait:g} s')
+        self.log.write(f"ok: line {st.lineno} ({st.text[:60]})")
 
     def linger(self, wait):
         """Keeps the links open until every client has closed its own, at most wait

@@ -12,7 +12,9 @@ at the top of the file become the top of the written scenario.
     multiple 2                    dice multiple, byte 18 (default 0: none)
     token 12 34                   echo token of every frame (default 00 00)
     pace 300                      pause after each frame, ms (default 300)
-    pace-start 4000               pause after the hand start, ms (default 4000)
+    pace-start 4000               pause once the client has built the wall (its
+                                  0x467 to the hall), while the dice roll, ms
+                                  (default 4000)
     answer-wait 30000             within= for the client's own answers (default 30000)
     watch                         the client watches the own seat's player: every
                                   turn of that seat is announced as it is played and
@@ -763,9 +765,13 @@ class Writer:
         self.lines = []
         self.offers = hand.offers
 
-    def frame(self, instr, fields, comment, pause=None):
+    def frame(self, instr, fields, comment, pause=None, awaited=None):
+        """A frame sent; then what the client does about it, when a line awaits that, and
+        the pause."""
         token = " ".join(f"{b:02X}" for b in self.hand.token)
         self.lines.append(f"send {instr} {' '.join(fields)} token={token}  # {comment}")
+        if awaited:
+            self.lines.append(awaited)
         self.lines.append(f"pause {self.hand.pace if pause is None else pause}")
 
     def expect(self, instr, fields, comment):
@@ -778,11 +784,13 @@ class Writer:
     def hand_start(self):
         h = self.hand
         order = deal_order(h.dealer)
+        # The pause is the dice's, counted from the wall however long a busy machine takes
+        # to build it.
         self.frame("HAND_START", [f"seat={h.dealer}"]
                    + [f"value{i}={d}" for i, d in enumerate(h.dice)]
                    + [f"bytes[18]={h.multiple}"],
-                   f"dealer {h.dealer} ({self.side(h.dealer)}); the wall is built, the dice roll",
-                   pause=h.pace_start)
+                   f"dealer {h.dealer} ({self.side(h.dealer)})", pause=h.pace_start,
+                   awaited='expect-hall "recv 0x467"  # the wall is built, the dice roll')
         for r in range(DEAL_ROUNDS):
             for seat in order:
                 tiles = h.deal[seat][4 * r:4 * r + 4]
@@ -879,7 +887,7 @@ class Writer:
         notice = [f"value0={NOTICE}"] if turn.notice else []
         also = ", with the notice" if notice else ""
         if turn.click:
-            # The client, which runs a little behind the frames, takes the offer first.
+            # A person's pause; the client holds the click until it has taken the offer.
             self.lines += ["pause 1500", f"control click {turn.click}"]
         if own and held is not None:
             self.expect("ACTION", [f"value0={OP_PASS}"], "the player passes the offer first")

@@ -23,7 +23,7 @@ import sys
 from frame_codec import describe_frame  # noqa: F401  (the tests reach it from here)
 from scenario_player import (Failure, ScenarioError, Server, build_frame,  # noqa: F401
                              check_exact, check_patches, parse_instruction,
-                             parse_scenario, uses_control)
+                             parse_scenario, uses)
 from game_server import CUT_MOMENTS, GameServer
 from rules import RulesError, read_rules
 from server_log import Log
@@ -64,16 +64,22 @@ def run_scenario(args):
     except (OSError, ScenarioError) as e:
         print(f"tarmj_server: {args.scenario}: {e}", file=sys.stderr)
         return 2
-    if uses_control(statements) and not args.control:
-        print(f"tarmj_server: {args.scenario}: control statements need --control PATH",
-              file=sys.stderr)
-        return 2
+    needs = (("control", args.control, "--control PATH"),
+             ("sync", args.control and args.shots, "--control PATH and --shots DIR"),
+             ("expect-hall", args.hall_lines, "--hall-lines FILE"),
+             ("expect-data", args.data, "--data DIR"))
+    for kind, given, option in needs:
+        if uses(statements, kind) and not given:
+            print(f"tarmj_server: {args.scenario}: {kind} statements need {option}",
+                  file=sys.stderr)
+            return 2
     log = open_log(args)
     listener = listen(args.port, args.port_file, log, f"scenario {args.scenario}")
     if listener is None:
         log.close()
         return 2
-    server = Server(listener, log, args.timeout, not args.no_skip_keepalive, args.control)
+    server = Server(listener, log, args.timeout, not args.no_skip_keepalive, args.control,
+                    args.hall_lines, args.shots, args.data)
     status = 0
     try:
         try:
@@ -185,6 +191,15 @@ def arguments(argv):
     ap.add_argument("--control", metavar="PATH",
                     help="the client's control socket: control statements of a scenario; "
                          "the game's screenshots")
+    ap.add_argument("--hall-lines", metavar="FILE",
+                    help="scenario: the file to which whoever runs the hall writes each line "
+                         "it prints, as it prints it, for expect-hall statements")
+    ap.add_argument("--shots", metavar="DIR",
+                    help="scenario: the folder the client saves its shots in; a `control shot "
+                         "NAME` then waits until NAME.png is saved")
+    ap.add_argument("--data", metavar="DIR",
+                    help="scenario: the client's data folder (TARMJ_DATA_DIR), for expect-data "
+                         "statements")
     ap.add_argument("--linger", type=float, default=0, metavar="S",
                     help="when the scenario has run out, say 'scenario over' on standard "
                          "output and keep the links open until their clients close them, "
@@ -194,10 +209,14 @@ def arguments(argv):
         given = [f"--{o}" for o in GAME_OPTIONS if getattr(args, o) is not None]
         if given:
             ap.error(f"{', '.join(given)} go with --game, not --scenario")
-    elif args.linger:
-        ap.error("--linger goes with --scenario, not --game")
-    elif args.clicks and not args.control:
-        ap.error("--clicks needs --control")
+    else:
+        given = [f"--{o.replace('_', '-')}" for o in ("linger", "hall_lines", "shots", "data")
+                 if getattr(args, o)]
+        if given:
+            ap.error(f"{', '.join(given)} {'goes' if len(given) == 1 else 'go'} with "
+                     "--scenario, not --game")
+        if args.clicks and not args.control:
+            ap.error("--clicks needs --control")
     if args.countdown is not None and args.countdown > 255:
         ap.error("--countdown: at most 255 seconds")
     args.pace = 800 if args.pace is None else args.pace

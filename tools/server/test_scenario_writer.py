@@ -132,7 +132,9 @@ class WrittenFrames(unittest.TestCase):
     def test_every_frame_is_followed_by_its_pause(self):
         lines = [ln for ln in write().splitlines() if ln and not ln.startswith("#")]
         pauses = [lines[i + 1] for i, ln in enumerate(lines) if ln.startswith("send")]
-        self.assertEqual(pauses[0], "pause 4000")
+        # The hand start's pause counts from the wall the client built, not from the send.
+        self.assertTrue(pauses[0].startswith('expect-hall "recv 0x467"'), pauses[0])
+        self.assertEqual(lines[lines.index(pauses[0]) + 1], "pause 4000")
         self.assertEqual(set(pauses[1:]), {"pause 300"})
         self.assertEqual(len(pauses), 1 + 13 + 4)
 
@@ -278,7 +280,7 @@ class WrittenFrames(unittest.TestCase):
     def test_own_answers_wait_as_long_as_the_hand_says(self):
         text = write("draw 8 2万\ndiscard 8 东\npong 4\ndiscard 4 9筒\n",
                      table=TABLE + "answer-wait 45000\n")
-        waits = [ln for ln in text.splitlines() if ln.startswith("expect")]
+        waits = [ln for ln in text.splitlines() if ln.startswith("expect ")]
         self.assertEqual(len(waits), 2)
         self.assertTrue(all("within=45000" in ln for ln in waits))
 
@@ -295,7 +297,9 @@ class WrittenFrames(unittest.TestCase):
                  "discard 8 7条\ndraw 1 5筒\ndiscard 1 5筒\nkong 4\ndraw 4 3万\n"
                  "discard 4 3万\ndraw 8 3条\nwin 8\n")
         text = write(turns, table=TABLE + "watch\n")
-        self.assertNotIn("expect", text)
+        # Nothing waits for the client's answers: only for the wall it builds.
+        self.assertEqual([ln.split()[0] for ln in text.splitlines() if ln.startswith("expect")],
+                         ["expect-hall"])
         got = frames(text)
         self.assertNotIn(OFFER, [g[1] for g in got])
         want = [("send", OPERATION, frame(OPERATION, 4, (8, t("东"), t("东"), t("东")), {17: 2})),

@@ -7,6 +7,7 @@ import socket
 import subprocess
 import sys
 import tempfile
+import threading
 import time
 import unittest
 from pathlib import Path
@@ -179,6 +180,9 @@ class ScenarioParsing(unittest.TestCase):
             "pause -1", "pause", "frobnicate", "repeat 2 {", "}",
             "send 18 within=5", "send 18 chunks=300", "send 18 stray",
             "send 18 bytes[16]=hex:ABC", "accept 1 2", "control", "control # nothing",
+            "expect-hall recv", 'expect-hall ""', 'expect-hall "a" "b"', "expect-data info.vx",
+            "sync now",
+            'expect-data ../x "a"', 'expect-data .. "a"',
             "expect DISCARD value3=last", "expect-exact 2 seat=last", "send 2 value4=last",
             "send 2 bytes[300]=last", "send 2 bytes[20:20]=last", "send 2 value3=last 1",
         ]
@@ -190,8 +194,17 @@ class ScenarioParsing(unittest.TestCase):
     def test_control_sends_the_words_after_it(self):
         sts = srv.parse_scenario('control shot  login # taken\nrepeat 1 {\n control x\n}\n')
         self.assertEqual((sts[0].kind, sts[0].command), ("control", "shot login"))
-        self.assertTrue(srv.uses_control(sts[1:]))
-        self.assertFalse(srv.uses_control(srv.parse_scenario("note control\n")))
+        self.assertTrue(srv.uses(sts[1:], "control"))
+        self.assertFalse(srv.uses(srv.parse_scenario("note control\n"), "control"))
+
+    def test_the_client_events_outside_the_link(self):
+        sts = srv.parse_scenario('expect-hall "recv 0x467" within=30000\n'
+                                 'expect-data info.vx "[juNum:1]"\n')
+        self.assertEqual([(st.kind, st.file, st.wanted, st.ms) for st in sts],
+                         [("expect-hall", "", "recv 0x467", 30000),
+                          ("expect-data", "info.vx", "[juNum:1]", None)])
+        self.assertTrue(srv.uses(srv.parse_scenario('repeat 1 {\n expect-hall "x"\n}\n'),
+                                 "expect-hall"))
 
     def test_shipped_scenarios_parse(self):
         files = sorted(SCENARIOS.glob("*.scn"))
@@ -434,6 +447,123 @@ class ControlStatement(unittest.TestCase):
         self.assertEqual(rc, 2)
         self.assertIn("--control PATH", err)
         self.assertEqual(log, "", "nothing is listened on")
+
+
+class ClientEvents(unittest.TestCase):
+    """What the client does outside the link: the hall's lines, its shots, its hand record,
+    written meanwhile by a stand-in of the client (`act`, given the folder)."""
+
+    def run_server(self, scenario, act, *args):
+        with tempfile.TemporaryDirectory() as tmp:
+            scn, log = os.path.join(tmp, "s.scn"), os.path.join(tmp, "log")
+            Path(scn).write_text(scenario, encoding="utf-8")
+            start = time.monotonic()
+            proc = subprocess.Popen(
+                [sys.executable, str(SERVER), "--scenario", scn, "--log", log,
+                 *(a.replace("TMP", tmp) for a in args)],
+                stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True)
+            try:
+                act(tmp)
+                _, err = proc.communicate(timeout=10)
+            finally:
+                if proc.poll() is None:
+                    proc.kill()
+                    proc.wait()
+            text = Path(log).read_text(encoding="utf-8") if os.path.exists(log) else ""
+            return proc.returncode, err, text, time.monotonic() - start
+
+    @staticmethod
+    def write_later(path, data, delay):
+        """Writes data to path (appended) after a delay, in the background."""
+        def write():
+            time.sleep(delay)
+            with open(path, "ab") as f:
+                f.write(data)
+        threading.Thread(target=write).start()
+
+    def test_expect_hall_finds_the_lines_in_order_once_they_are_whole(self):
+        def hall(tmp):
+            lines = os.path.join(tmp, "hall")
+            Path(lines).write_text("recv 0x303\n")      # before the statement: it counts
+            self.write_later(lines, b"recv 0x4", 0.3)    # half a line is no line yet
+            self.write_later(lines, b"67\nrecv 0x303\n", 0.6)
+
+        rc, err, log, took = self.run_server(
+            'expect-hall "recv 0x303"\nexpect-hall "recv 0x467"\nexpect-hall "recv 0x303"\n',
+            hall, "--hall-lines", "TMP/hall")
+        self.assertEqual(rc, 0, err + log)
+        self.assertGreater(took, 0.6)
+        self.assertEqual(log.count("hall: recv 0x303"), 2, log)
+        self.assertIn("ok: line 2", log)
+
+    def test_a_shot_waits_for_its_picture_and_a_picture_saved_again_and_so_does_sync(self):
+        def client(tmp):
+            sock = socket.socket(socket.AF_UNIX, socket.SOCK_DGRAM)
+            sock.bind(os.path.join(tmp, "control"))
+
+            def save():
+                with sock:
+                    for _ in range(3):
+                        name = sock.recv(100).decode().split()[1]
+                        time.sleep(0.3)
+                        part = os.path.join(tmp, "part.png")
+                        Path(part).write_bytes(b"picture")
+                        os.replace(part, os.path.join(tmp, name + ".png"))
+            threading.Thread(target=save).start()
+
+        rc, err, log, took = self.run_server("control shot x\ncontrol shot x\nsync\n", client,
+                                             "--control", "TMP/control", "--shots", "TMP")
+        self.assertEqual(rc, 0, err + log)
+        self.assertGreater(took, 0.9)
+        self.assertEqual(log.count("shot: x.png saved"), 2, log)
+        self.assertIn('control: sent "shot sync"', log)
+        self.assertIn("shot: sync.png saved", log)
+
+    def test_expect_data_waits_for_the_text_in_the_record(self):
+        def client(tmp):
+            self.write_later(os.path.join(tmp, "info.vx"), "[juNum:1]\n最终分".encode("gbk"),
+                             0.3)
+
+        rc, err, log, _ = self.run_server('expect-data info.vx "最终分"\n', client,
+                                          "--data", "TMP")
+        self.assertEqual(rc, 0, err + log)
+
+    def test_what_never_comes_fails_in_time(self):
+        def bound(tmp):
+            # Bound, and read by nobody: the client takes the command and never saves.
+            sock = socket.socket(socket.AF_UNIX, socket.SOCK_DGRAM)
+            self.addCleanup(sock.close)
+            sock.bind(os.path.join(tmp, "control"))
+            Path(tmp, "hall").write_text("recv 0x303\n")
+            self.write_later(os.path.join(tmp, "hall"), b"recv 0x467", 0.1)  # never whole
+
+        cases = [
+            ('expect-hall "recv 0x303"\nexpect-hall "recv 0x303"\n', "line 2",
+             'the hall printed no line holding "recv 0x303" within 0.5 s'),
+            ('expect-hall "recv 0x467"\n', "line 1", "within 0.5 s"),
+            ("control shot x\n", "line 1", "the client saved no x.png within 0.5 s"),
+            ('expect-data info.vx "[juNum:1]"\n', "line 1",
+             'info.vx in the client\'s data folder holds no "[juNum:1]" within 0.5 s'),
+        ]
+        for scenario, line, words in cases:
+            with self.subTest(scenario=scenario):
+                rc, err, log, took = self.run_server(
+                    scenario, bound, "--hall-lines", "TMP/hall", "--control", "TMP/control",
+                    "--shots", "TMP", "--data", "TMP", "--timeout", "0.5")
+                self.assertEqual(rc, 1, err + log)
+                self.assertIn(f"FAIL: {line} ", log)
+                self.assertIn(words, log)
+
+    def test_their_statements_without_their_options_are_a_bad_command_line(self):
+        cases = [('expect-hall "recv 0x467"\n', "--hall-lines FILE"),
+                 ("sync\n", "--control PATH and --shots DIR"),
+                 ('repeat 1 {\n  expect-data info.vx "x"\n}\n', "--data DIR")]
+        for scenario, option in cases:
+            with self.subTest(option=option):
+                rc, err, log, _ = self.run_server(scenario, lambda tmp: None)
+                self.assertEqual(rc, 2)
+                self.assertIn(option, err)
+                self.assertEqual(log, "", "nothing is listened on")
 
 
 if __name__ == "__main__":

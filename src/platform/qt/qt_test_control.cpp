@@ -42,6 +42,10 @@ namespace {
 
 // Longer datagrams are no command of ours; they are reported and dropped whole.
 constexpr std::size_t kMaxCommand = 4096;
+// How long a command waits before it looks whether the program holds it, and between looks
+// while it does: a fraction of the program's 50 ms tick, and a later turn of the event loop
+// than the one that read it, which takes in the frames that arrived with it.
+constexpr Ms kLookAgainMs = 10;
 // Read and written by the user the program runs as, and by nobody else.
 constexpr mode_t kOwnerOnly = S_IRUSR | S_IWUSR;
 
@@ -608,6 +612,26 @@ bool QtTestControl::Bind(std::string* problem) {
   return true;
 }
 
+void QtTestControl::RunFirstWaiting(Platform& platform, const std::shared_ptr<Waiting>& waiting) {
+  if (waiting->commands.empty()) {
+    waiting->due = false;
+    return;
+  }
+  const Ms now = platform.Now();
+  const Ms settled = waiting->commands.front().readAt + kLookAgainMs;
+  Ms next = now;
+  if (now < settled) {
+    next = settled;
+  } else if (platform.TestCommandsHeld()) {
+    next = now + kLookAgainMs;
+  } else {
+    const std::string line = std::move(waiting->commands.front().line);
+    waiting->commands.pop_front();
+    RunCommand(line);
+  }
+  platform.Loop().Post(next, [&platform, waiting] { RunFirstWaiting(platform, waiting); });
+}
+
 void QtTestControl::ReadPending() {
   for (;;) {
     char buffer[kMaxCommand];
@@ -620,10 +644,14 @@ void QtTestControl::ReadPending() {
       Report("a command of " + std::to_string(n) + " bytes (ignored)");
       continue;
     }
-    // Delivered by the loop, in order with the program's other events; what runs it does
-    // not depend on this channel still being there.
-    std::string line(buffer, static_cast<std::size_t>(n));
-    platform_.Loop().Post(platform_.Now(), [line = std::move(line)] { RunCommand(line); });
+    // Delivered by the loop, in order with the program's other events.
+    waiting_->commands.push_back(
+        {std::string(buffer, static_cast<std::size_t>(n)), platform_.Now()});
+    if (!waiting_->due) {
+      waiting_->due = true;
+      platform_.Loop().Post(
+          platform_.Now(), [&platform = platform_, w = waiting_] { RunFirstWaiting(platform, w); });
+    }
   }
 }
 

@@ -3,7 +3,9 @@
 // variable nothing is bound and the program cannot be driven this way.
 //
 // A command runs on the program's event loop like any other event: Pump and the Qt event
-// loops deliver it, Sleep does not. Commands:
+// loops deliver it, Sleep does not. While the program holds them (Platform::
+// HoldTestCommandsWhile: frames received and not yet handled) the commands wait, in their
+// order, so that each acts on what the program shows of everything sent before it. Commands:
 //   shot NAME   the main window as shown, the program's other visible windows painted over
 //               it where they stand on the screen, each within its shape and at its
 //               opacity, saved as $TARMJ_TEST_SHOTS/NAME.png
@@ -28,6 +30,7 @@
 
 #include <sys/types.h>
 
+#include <deque>
 #include <memory>
 #include <string>
 
@@ -60,8 +63,22 @@ class QtTestControl {
   bool Bound() const { return fd_.Valid(); }
 
  private:
+  // The commands read and not yet run, in their order. Shared with the loop's events that
+  // run them, which do not depend on this channel still being there.
+  struct Waiting {
+    struct Command {
+      std::string line;
+      Ms readAt;
+    };
+    std::deque<Command> commands;
+    bool due = false;  // an event that runs the first of them is posted
+  };
+
   bool Bind(std::string* problem);
   void ReadPending();
+  // Runs the first waiting command once it has waited a moment and the program holds it no
+  // longer, then goes on to the next: what the program received with it is taken in first.
+  static void RunFirstWaiting(Platform& platform, const std::shared_ptr<Waiting>& waiting);
 
   Platform& platform_;
   std::string path_;
@@ -70,6 +87,7 @@ class QtTestControl {
   dev_t device_ = 0;
   ino_t inode_ = 0;
   std::unique_ptr<QSocketNotifier> notifier_;
+  std::shared_ptr<Waiting> waiting_ = std::make_shared<Waiting>();
 };
 
 }  // namespace plat
