@@ -36,9 +36,8 @@ Long RecvBytesWaiting() {
 void HoldTestCommandsForReceivedFrames() {
   // Bytes the socket still holds are frames received too: they wait there only while the
   // ring has no room.
-  plat::Plat().HoldTestCommandsWhile([] {
-    return RecvBytesWaiting() >= kFrameSize || MainForm().Winsock1.BytesReceived() > 0;
-  });
+  plat::Plat().HoldTestCommandsWhile(
+      [] { return RecvBytesWaiting() >= kFrameSize || MainForm().Winsock1.BytesReceived() > 0; });
 }
 
 Long SendBytesWaiting() {
