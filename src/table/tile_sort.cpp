@@ -15,9 +15,11 @@
 namespace {
 
 constexpr Integer kSlots = 146;
-// A wall side is 34 slots here, not the 36 of the picture views: 136..145 give side 4,
-// the own standing view, which keeps the picture's size and place.
-constexpr Integer kSideSlots = 34;
+// Mended: the side was counted in 34 slots while the table lays its wall 36 to a side, so
+// an indicator on the last slots of a side took the next side's view and size, and one on
+// the last side the own standing view. The spare pictures 144 and 145 give side 4, the own
+// standing view, which keeps the picture's size and place.
+constexpr Integer kSideSlots = 36;
 constexpr Integer kLaidSides = 4;
 
 struct Indicator {

@@ -88,8 +88,8 @@ TEST_P(WallTile, TheIndicatorLiesOnTheTailInItsSidesViewSizeAndRaise) {
     double width, height, raise;
   };
   const Case cases[] = {
-      {0, 0, 36, 50, 22},  {33, 0, 36, 50, 22},  {34, 1, 48, 35, 20},  {35, 1, 48, 35, 20},
-      {68, 2, 30, 36, 16}, {102, 3, 48, 35, 20}, {135, 3, 48, 35, 20},
+      {0, 0, 36, 50, 22},  {35, 0, 36, 50, 22},  {36, 1, 48, 35, 20},  {71, 1, 48, 35, 20},
+      {72, 2, 30, 36, 16}, {108, 3, 48, 35, 20}, {143, 3, 48, 35, 20},
   };
   constexpr Integer kSlot = 140;
   for (const Case& c : cases) {
@@ -109,7 +109,7 @@ TEST_P(WallTile, TheIndicatorLiesOnTheTailInItsSidesViewSizeAndRaise) {
 }
 
 TEST_P(WallTile, PastTheFourSidesTheIndicatorIsOnlyPaintedInTheStandingView) {
-  for (Integer tail : {136, 139, 143}) {
+  for (Integer tail : {144, 145}) {
     ClearDesk();
     plat::Image& p = form->MJ_Image(20);
     p.Move(11, 22, 33, 44);
