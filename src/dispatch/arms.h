@@ -33,3 +33,6 @@ void OnTableSnapshot(InstrRecord& info);    // 40
 void OnHandRestore(InstrRecord& info);      // 41
 void OnOwnCoins(InstrRecord& info);         // 91
 void OnPlayerCoins(InstrRecord& info);      // 92
+
+// The own concealed tiles take clicks: a draw, and a player's table rebuilt mid-hand.
+void EnableOwnRow();

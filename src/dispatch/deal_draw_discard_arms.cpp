@@ -105,14 +105,18 @@ void OnDeal(InstrRecord& info, WireFrame& frameCopy) {
   ApplyKouReport(frameCopy);
 }
 
+void EnableOwnRow() {
+  const HandInfo& own = custom(0);
+  for (Integer k = own.handStart; k < own.handStart + own.sum; ++k)
+    MainForm().MJ_Image(own.mj(k).image).SetEnabled(true);
+}
+
 void OnDraw(InstrRecord& info, WireFrame& frameCopy) {
   // An open kou offer is dropped unanswered: play has begun.
   g_bKouPending = 0;
   g_bReadyCount = false;
   g_handPhase = 1;
-  const HandInfo& own = custom(0);
-  for (Integer k = own.handStart; k < own.handStart + own.sum; ++k)
-    MainForm().MJ_Image(own.mj(k).image).SetEnabled(true);
+  EnableOwnRow();
   HideActionButtons();
   if (g_bWatch != 0)
     WatchMoPai(info.seat, 1, info.value);

@@ -339,14 +339,11 @@ void ResumeRestoredHand() {
   if (g_bWatch != 0) return;
   g_bPlaying = TRUE16;
   if (PastTheDeal()) g_handPhase = 1;
-  MainFormT& f = MainForm();
-  const HandInfo& own = custom(0);
-  SortHand(0, own.sum);
-  for (Integer k = own.handStart; k < own.handStart + own.sum; ++k)
-    f.MJ_Image(own.mj(k).image).SetEnabled(true);
+  SortHand(0, custom(0).sum);
+  EnableOwnRow();
   for (int i = 0; i <= kNextHandButton; ++i) {
-    f.AnNiu(i).SetEnabled(true);
-    LoadGifResource(GifId(g_anNiuGif(ToolbarEntry(i))), "GIF", f.AnNiu(i));
+    MainForm().AnNiu(i).SetEnabled(true);
+    ShowButtonAtRest(i);
   }
 }
 

@@ -197,7 +197,7 @@ int TicksUntilWork() {
   auto upTo = [&](int ticks) { next = std::min(next, ticks); };
   if (g_bDataArrived) {
     const int firstVisit = TicksToVisit(g_recvTicks, kRecvPeriod);
-    if (RecvBytesWaiting() >= kFrameSize || MainForm().Winsock1.BytesReceived() > 0) {
+    if (ReceivedBytesWaiting()) {
       upTo(firstVisit);
     } else if (g_bPlaying != 0) {
       // An empty visit counts the silence; the one that reaches the limit acts.

@@ -34,10 +34,7 @@ Long RecvBytesWaiting() {
 }
 
 void HoldTestCommandsForReceivedFrames() {
-  // Bytes the socket still holds are frames received too: they wait there only while the
-  // ring has no room.
-  plat::Plat().HoldTestCommandsWhile(
-      [] { return RecvBytesWaiting() >= kFrameSize || MainForm().Winsock1.BytesReceived() > 0; });
+  plat::Plat().HoldTestCommandsWhile(ReceivedBytesWaiting);
 }
 
 Long SendBytesWaiting() {
@@ -46,6 +43,10 @@ Long SendBytesWaiting() {
 
 Long RecvRoom() {
   return kRingSize - 1 - RecvBytesWaiting();
+}
+
+bool ReceivedBytesWaiting() {
+  return RecvBytesWaiting() >= kFrameSize || MainForm().Winsock1.BytesReceived() > 0;
 }
 
 void AppendToRecvRing(const Byte* data, std::size_t size) {

@@ -21,6 +21,9 @@ Long SendBytesWaiting();
 // Bytes the receive ring can still take: it never fills, so that a full ring is never
 // taken for an empty one.
 Long RecvRoom();
+// True while the receive task has bytes to take in: a whole frame in the ring, or bytes in
+// the socket, which wait there only while the ring has no room.
+bool ReceivedBytesWaiting();
 
 // A test's commands to the program (TARMJ_TEST_CONTROL) wait while a frame waits in the
 // receive ring or bytes in the socket: they act on the table as the frames received before

@@ -9,10 +9,11 @@
 
 namespace {
 
-constexpr Integer kLastWallSlot = 143;
+// The wall's slots, then the two spare pictures that complete the ring of 146.
 constexpr Integer kWallSlots = 144;
-constexpr Integer kPictures = 146;
-constexpr Integer kFirstSpare = 144;
+constexpr Integer kLastWallSlot = kWallSlots - 1;
+constexpr Integer kFirstSpare = kWallSlots;
+constexpr Integer kSlots = 146;
 constexpr Integer kGroup = 6;
 
 // Head order inside 0..143.
@@ -93,7 +94,6 @@ void StartWall(Integer side, Integer n) {
 }
 
 void RestoreWallStart(Integer dealer) {
-  constexpr Long kSlots = 146;
   const auto nonNegative = [](Long a, Long m) { return ((a % m) + m) % m; };
   const Long d0 = g_restoreDice(0);
   const Long d1 = g_restoreDice(1);
@@ -104,7 +104,7 @@ void RestoreWallStart(Integer dealer) {
 
 Integer SnapshotSlot(Integer count) {
   if (g_bWatch != 0 || !OnTheWall(g_wallHead) || count < 0)
-    return static_cast<Integer>(Mod(Long{g_wallHead} + count, kPictures));
+    return static_cast<Integer>(Mod(Long{g_wallHead} + count, kSlots));
   Integer pos = g_wallHead;
   for (Integer k = 0; k < count % kWallSlots; ++k)
     pos = HeadSuccessor(pos);
@@ -112,7 +112,7 @@ Integer SnapshotSlot(Integer count) {
 }
 
 Integer SnapshotSlots() {
-  return g_bWatch != 0 || !OnTheWall(g_wallHead) ? kPictures : kWallSlots;
+  return g_bWatch != 0 || !OnTheWall(g_wallHead) ? kSlots : kWallSlots;
 }
 
 void RestoreWallWalks(Integer laid, Integer left, WallSlots& wall) {

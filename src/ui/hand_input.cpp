@@ -171,11 +171,10 @@ void RevealAfterWin(Integer index) {
 
 // The toolbar buttons whose hover picture shows get their normal one back.
 void ResetToolbarHover() {
-  MainFormT& f = MainForm();
   for (int i = 0; i <= 8; ++i) {
     if (!g_anNiuHover(i)) continue;
     g_anNiuHover(i) = false;
-    SkipOnFailure([&] { LoadGifResource(GifId(g_anNiuGif(ToolbarEntry(i))), "GIF", f.AnNiu(i)); });
+    SkipOnFailure([&] { ShowButtonAtRest(i); });
   }
 }
 

@@ -46,6 +46,13 @@ constexpr Integer kBossKey = 112;  // F1
 constexpr int kFrameHover = 2;
 constexpr int kFramePressed = 3;
 
+// The button's picture entry in g_anNiuGif away from the pointer (see ShowButtonAtRest).
+int ToolbarEntry(int i) {
+  if (i == kNextHandButton)
+    return g_juNum < 1 && g_bAnNiuFlag != 0 ? kNextHandNormal : kNextHandArmedGif;
+  return i < 2 ? 2 * i : 2 * i + 2;
+}
+
 // The button's picture entry in g_anNiuGif under the pointer: its own pair's second.
 int HoverEntry(int i) {
   return ToolbarEntry(i) + 1;
@@ -195,10 +202,8 @@ void FrameHover(plat::ControlArray<plat::Image>& button) {
 
 }  // namespace
 
-int ToolbarEntry(int i) {
-  if (i == kNextHandButton)
-    return g_juNum < 1 && g_bAnNiuFlag != 0 ? kNextHandNormal : kNextHandArmedGif;
-  return i < 2 ? 2 * i : 2 * i + 2;
+void ShowButtonAtRest(int i) {
+  LoadGifResource(GifId(g_anNiuGif(ToolbarEntry(i))), "GIF", MainForm().AnNiu(i));
 }
 
 void AnNiu_Click(Integer Index) {

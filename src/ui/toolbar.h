@@ -4,10 +4,10 @@
 
 #include "state/types.h"
 
-// Button i's picture entry in g_anNiuGif away from the pointer: its own pair's first, the
+// Button i (0..8) shows its picture away from the pointer: its own pair's first, the
 // next-hand button's start pair before the first hand at the table and its continue pair
 // after it.
-int ToolbarEntry(int i);
+void ShowButtonAtRest(int i);
 
 // Button Index's action: 0 send the chat line, 1 chat log, 2 next hand (or leave the table
 // once the game there is over), 3 sound settings, 4 minimise, 5 this hand's result, 6 all

@@ -233,6 +233,29 @@ def recv_frame(sock):
     return buf
 
 
+def run_scenario_server(scenario, act, args, timeout):
+    """Runs the server on the scenario, with args in which TMP stands for a fresh folder,
+    while act(tmp) plays what the test stands in for; the exit status, standard error, the
+    frame log and what act returned."""
+    with tempfile.TemporaryDirectory() as tmp:
+        scn, log = os.path.join(tmp, "s.scn"), os.path.join(tmp, "log")
+        Path(scn).write_text(scenario, encoding="utf-8")
+        proc = subprocess.Popen(
+            [sys.executable, str(SERVER), "--scenario", scn, "--log", log,
+             *(a.replace("TMP", tmp) for a in args)],
+            stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True)
+        got = None
+        try:
+            got = act(tmp)
+            _, err = proc.communicate(timeout=timeout)
+        finally:
+            if proc.poll() is None:
+                proc.kill()
+                proc.wait()
+        text = Path(log).read_text(encoding="utf-8") if os.path.exists(log) else ""
+        return proc.returncode, err, text, got
+
+
 class ServerProcess(unittest.TestCase):
     def run_server(self, scenario, client, *args):
         with tempfile.TemporaryDirectory() as tmp:
@@ -377,24 +400,13 @@ class ControlStatement(unittest.TestCase):
     """`control TEXT` against a socket that a stand-in client binds late, or never."""
 
     def run_server(self, scenario, *args, bind=None, timeout=5):
-        with tempfile.TemporaryDirectory() as tmp:
-            scn, log, ctl = (os.path.join(tmp, n) for n in ("s.scn", "log", "control"))
-            Path(scn).write_text(scenario, encoding="utf-8")
-            proc = subprocess.Popen(
-                [sys.executable, str(SERVER), "--scenario", scn, "--log", log,
-                 *(a.replace("CONTROL", ctl) for a in args)],
-                stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True)
-            got = []
-            try:
-                if bind:
-                    got = bind(tmp, ctl)
-                _, err = proc.communicate(timeout=timeout)
-            finally:
-                if proc.poll() is None:
-                    proc.kill()
-                    proc.wait()
-            text = Path(log).read_text(encoding="utf-8") if os.path.exists(log) else ""
-            return proc.returncode, err, text, got
+        """CONTROL in args stands for the control socket's path, which bind(tmp, path)
+        binds as the client would."""
+        def act(tmp):
+            return bind(tmp, os.path.join(tmp, "control")) if bind else []
+
+        return run_scenario_server(scenario, act, [a.replace("CONTROL", "TMP/control")
+                                                   for a in args], timeout)
 
     def test_each_text_goes_as_one_datagram_once_the_socket_is_bound(self):
         def bind_late(tmp, ctl):
@@ -454,23 +466,11 @@ class ClientEvents(unittest.TestCase):
     written meanwhile by a stand-in of the client (`act`, given the folder)."""
 
     def run_server(self, scenario, act, *args):
-        with tempfile.TemporaryDirectory() as tmp:
-            scn, log = os.path.join(tmp, "s.scn"), os.path.join(tmp, "log")
-            Path(scn).write_text(scenario, encoding="utf-8")
-            start = time.monotonic()
-            proc = subprocess.Popen(
-                [sys.executable, str(SERVER), "--scenario", scn, "--log", log,
-                 *(a.replace("TMP", tmp) for a in args)],
-                stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True)
-            try:
-                act(tmp)
-                _, err = proc.communicate(timeout=10)
-            finally:
-                if proc.poll() is None:
-                    proc.kill()
-                    proc.wait()
-            text = Path(log).read_text(encoding="utf-8") if os.path.exists(log) else ""
-            return proc.returncode, err, text, time.monotonic() - start
+        """As run_scenario_server, with the seconds the server ran for in place of act's
+        result."""
+        start = time.monotonic()
+        rc, err, log, _ = run_scenario_server(scenario, act, args, 10)
+        return rc, err, log, time.monotonic() - start
 
     @staticmethod
     def write_later(path, data, delay):
