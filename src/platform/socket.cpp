@@ -1,9 +1,18 @@
 // The TCP client control.
 #include "platform/socket.h"
 
+#include <algorithm>
+
 #include "platform/form.h"
 
 namespace plat {
+
+Bytes TakeFront(Bytes& held, std::size_t most) {
+  const auto end = held.begin() + static_cast<std::ptrdiff_t>(std::min(most, held.size()));
+  Bytes out(held.begin(), end);
+  held.erase(held.begin(), end);
+  return out;
+}
 
 TcpClient::TcpClient(Form& owner, std::string name, std::unique_ptr<SocketImpl> impl)
     : owner_(&owner), name_(std::move(name)), impl_(std::move(impl)) {

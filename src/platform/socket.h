@@ -31,6 +31,10 @@ enum SocketState : int {
 // the peer is real, so that TCP holds the peer back rather than the program's memory growing.
 // The peer's close is reported (the state to 8, then onPeerClosed) only once the last byte
 // it sent before closing has been taken, and until then the state stays 7.
+// Up to `most` bytes from the front of `held`, moved out, oldest first: a backend's take from
+// the bytes it holds.
+Bytes TakeFront(Bytes& held, std::size_t most);
+
 class SocketImpl {
  public:
   virtual ~SocketImpl() = default;

@@ -65,9 +65,7 @@ class PosixSocket : public plat::SocketImpl {
   }
   std::size_t BytesWaiting() const override { return inbox_.size(); }
   plat::Bytes Take(std::size_t most) override {
-    const auto end = inbox_.begin() + static_cast<long>(std::min(most, inbox_.size()));
-    plat::Bytes out(inbox_.begin(), end);
-    inbox_.erase(inbox_.begin(), end);
+    plat::Bytes out = plat::TakeFront(inbox_, most);
     if (peerClosed_ && inbox_.empty() && !out.empty()) ReportPeerClosed();
     return out;
   }

@@ -497,9 +497,7 @@ void HeadlessSocket::Send(const Bytes& data) {
 }
 
 Bytes HeadlessSocket::Take(std::size_t most) {
-  const auto end = inbox_.begin() + static_cast<long>(std::min(most, inbox_.size()));
-  Bytes out(inbox_.begin(), end);
-  inbox_.erase(inbox_.begin(), end);
+  Bytes out = TakeFront(inbox_, most);
   if (peerClosed_ && inbox_.empty() && !out.empty())
     PostForConnection(0, [this] { RaisePeerClosed(); });
   return out;

@@ -126,9 +126,7 @@ std::size_t QtSocket::BytesWaiting() const {
 Bytes QtSocket::Take(std::size_t most) {
   // A read lets Qt read on from the connection; what it signals then waits for the loop.
   InCall guard(inCall_);
-  const auto fromInbox = inbox_.begin() + static_cast<long>(std::min(most, inbox_.size()));
-  Bytes out(inbox_.begin(), fromInbox);
-  inbox_.erase(inbox_.begin(), fromInbox);
+  Bytes out = TakeFront(inbox_, most);
   if (state_ == kSockConnected && !peerClosed_ && out.size() < most) {
     const std::size_t want =
         std::min(most - out.size(), static_cast<std::size_t>(socket_->bytesAvailable()));
